@@ -1,0 +1,18 @@
+// The key reader: console input records turned into key codes.
+#pragma once
+
+#include <cstdint>
+
+extern std::uint8_t ScanCode;
+extern bool SpecialKey;
+extern bool DoingNumChars;
+extern std::uint8_t DoingNumCode;
+extern const bool CheckEOF;
+extern const std::uint8_t CtrlKeypadKeys[13];
+
+bool KeyPressed();
+std::uint8_t ReadKey();
+std::uint8_t RemapScanCode(std::uint8_t scan_code, std::uint8_t control_key_state);
+
+// Puts the key state back to its start values (for tests).
+void reset_keyboard_state();

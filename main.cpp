@@ -1,0 +1,3 @@
+#include "runtime/entry.h"
+
+int main() { _mainCRTStartup(); }

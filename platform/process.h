@@ -1,0 +1,19 @@
+// Process-wide services: the tick counter, the image the code runs from, and
+// the end of the process.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Milliseconds since some fixed point, 32 bits, wrapping.
+std::uint32_t GetTickCount();
+
+// Address at which the program's image is loaded, so that a code address
+// minus it is the address the linker gave the code.
+std::uintptr_t GetModuleHandleA(const char* name);
+
+// Puts the console back as the program found it and ends the process.
+[[noreturn]] void ExitProcess(std::uint32_t exit_code);
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+// The process entry: from the C++ main to the drill routine.
+#pragma once
+
+#include <cstdint>
+
+#include "drill/modules.h"
+
+using MainRoutine = void (*)();
+
+struct EntryInformation_t {
+  InitFinalTable* InitFinal;
+  const void* ThreadvarTables;
+  MainRoutine PascalMain;
+  std::uint8_t valgrind_used;
+};
+
+extern EntryInformation_t EntryInformation;
+
+[[noreturn]] void _mainCRTStartup();
+[[noreturn]] void Exe_Entry(const EntryInformation_t& info);

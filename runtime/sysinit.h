@@ -1,0 +1,4 @@
+// The system initialisation: the first entry of the module table.
+#pragma once
+
+void SysInit();
