@@ -7,7 +7,7 @@ extern std::uint8_t ScanCode;
 extern bool SpecialKey;
 extern bool DoingNumChars;
 extern std::uint8_t DoingNumCode;
-extern const bool CheckEOF;
+extern bool CheckEOF;  // a setting; nothing in the program changes it
 extern const std::uint8_t CtrlKeypadKeys[13];
 
 bool KeyPressed();

@@ -40,8 +40,9 @@ extern std::uint16_t InOutRes;
 // Last operating-system error number, consumed by Errno2InOutRes.
 extern std::uint32_t Errno;
 
-extern const bool CtrlZMarksEOF;
-extern const std::int32_t DefaultTextLineBreakStyle;
+// Settings: nothing in the program changes them.
+extern bool CtrlZMarksEOF;
+extern std::int32_t DefaultTextLineBreakStyle;
 
 extern std::uint32_t StdInputHandle;
 extern std::uint32_t StdOutputHandle;
