@@ -39,8 +39,8 @@ void set_tick_count(std::uint32_t ticks);
 // Screen read-back. Coordinates are 0-based.
 std::uint8_t char_at(int x, int y);
 std::uint16_t attr_at(int x, int y);
-// One row as UTF-8 (each cell's byte decoded through code page 866), trailing
-// blanks kept.
+// One row as UTF-8, each cell as the terminal shows it (its byte read through
+// the output code page it was written in), trailing blanks kept.
 std::string row_text(int y);
 // All rows joined by '\n', each with its trailing blanks removed.
 std::string screen_text();

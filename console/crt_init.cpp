@@ -1,0 +1,34 @@
+// The console driver's initialisation, the last entry of the module table.
+#include "console/crt.h"
+#include "console/crt_cells.h"
+#include "console/keyboard.h"
+#include "drill/errors.h"
+#include "platform/console_screen.h"
+#include "platform/files.h"
+
+void InitCrt() {
+  // A failed query leaves the record zero: the driver then starts from
+  // attribute 0 and the window (1, 1)-(1, 1).
+  platform::ScreenBufferInfo ConsoleInfo{};
+  platform::GetConsoleScreenBufferInfo(crt_detail::console_out(), &ConsoleInfo);
+  TextAttr = static_cast<std::uint8_t>(ConsoleInfo.wAttributes & 0xFF);
+  WindMinX = static_cast<std::uint32_t>(ConsoleInfo.srWindow.Left) + 1;
+  WindMinY = static_cast<std::uint32_t>(ConsoleInfo.srWindow.Top) + 1;
+  WindMaxX = static_cast<std::uint32_t>(ConsoleInfo.srWindow.Right) + 1;
+  WindMaxY = static_cast<std::uint32_t>(ConsoleInfo.srWindow.Bottom) + 1;
+
+  DoingNumChars = false;
+  DoingNumCode = 0;
+
+  AssignCrt(Output);
+  Rewrite(Output);
+  IOCheck();
+  Output.Handle = crt_detail::console_out();
+
+  // The handle goes in after the open, which re-initialises the record;
+  // every later KeyPressed reads from it.
+  AssignCrt(Input);
+  Reset(Input);
+  IOCheck();
+  Input.Handle = platform::GetStdHandle(platform::kStdInputHandle);
+}

@@ -1,0 +1,109 @@
+// Character output at the write position: cells, control characters, wrap
+// and scroll inside the active window, and the output stream's CrtWrite.
+#include "console/crt.h"
+#include "console/crt_cells.h"
+#include "platform/console_screen.h"
+
+using crt_detail::cell;
+using crt_detail::console_out;
+
+namespace {
+
+constexpr std::uint8_t kBell = 7;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kCarriageReturn = 13;
+
+bool is_control(std::uint8_t c) {
+  return c == kBell || c == kBackspace || c == kLineFeed || c == kCarriageReturn;
+}
+
+void put_cell(std::uint8_t c) {
+  const char ch = static_cast<char>(c);
+  const std::uint16_t attr = TextAttr;
+  std::uint32_t written = 0;
+  platform::WriteConsoleOutputCharacterA(console_out(), &ch, 1, cell(CurrX, CurrY), &written);
+  platform::WriteConsoleOutputAttribute(console_out(), &attr, 1, cell(CurrX, CurrY), &written);
+  ++CurrX;
+}
+
+void wrap_and_scroll() {
+  if (CurrX > WindMaxX) {
+    CurrX = WindMinX;
+    ++CurrY;
+  }
+  while (CurrY > WindMaxY) {
+    RemoveLine(1);
+    --CurrY;
+  }
+}
+
+}  // namespace
+
+void WriteChar(std::uint8_t c) {
+  switch (c) {
+    case kBell:
+      break;
+    case kBackspace:
+      if (CurrX > WindMinX) --CurrX;
+      break;
+    case kLineFeed:
+      ++CurrY;
+      break;
+    case kCarriageReturn:
+      CurrX = WindMinX;
+      break;
+    default:
+      put_cell(c);
+      break;
+  }
+  wrap_and_scroll();
+}
+
+void WriteStr(const ShortString& s) {
+  for (std::uint32_t i = 0; i < s.len; ++i) {
+    put_cell(s.data[i]);
+    wrap_and_scroll();
+  }
+}
+
+void RemoveLine(std::uint32_t line) {
+  auto edge = [](std::uint32_t v) { return static_cast<std::int16_t>(v); };
+  const platform::SmallRect scroll{edge(WindMinX - 1), edge(WindMinY + line - 1),
+                                   edge(WindMaxX - 1), edge(WindMaxY - 1)};
+  const platform::SmallRect clip{edge(WindMinX - 1), edge(WindMinY + line - 2),
+                                 edge(WindMaxX - 1), edge(WindMaxY - 1)};
+  const platform::CharInfo fill{' ', TextAttr};
+  platform::ScrollConsoleScreenBufferA(console_out(), &scroll, &clip,
+                                       cell(WindMinX, WindMinY + line - 1), &fill);
+}
+
+std::int16_t CrtWrite(TextRec& t) {
+  // The texts are code page 866 bytes; the console shows them through that
+  // page while the driver writes, whatever page it was set to.
+  const std::uint32_t kept_code_page = platform::GetConsoleOutputCP();
+  platform::SetConsoleOutputCP(kTextCodePage);
+  GetScreenCursor(CurrX, CurrY);
+
+  // A run holds at most 255 bytes, the buffer 256: a full run goes out
+  // before the next byte joins it, so no byte is lost.
+  ShortString run;
+  for (std::int32_t i = 0; i < t.BufPos; ++i) {
+    const std::uint8_t c = t.BufPtr[i];
+    if (is_control(c) || run.len == 255) {
+      WriteStr(run);
+      run.len = 0;
+    }
+    if (is_control(c)) {
+      WriteChar(c);
+    } else {
+      run.data[run.len++] = c;
+    }
+  }
+  WriteStr(run);
+
+  SetScreenCursor(CurrX, CurrY);
+  platform::SetConsoleOutputCP(kept_code_page);
+  t.BufPos = 0;
+  return 0;
+}

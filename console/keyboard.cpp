@@ -1,0 +1,145 @@
+// The key reader: takes console input records one at a time from the handle
+// of Input and turns them into key codes, with the Alt+keypad composition.
+#include "console/keyboard.h"
+
+#include <cstdint>
+
+#include "console/textrec.h"
+#include "platform/console_input.h"
+
+std::uint8_t ScanCode = 0;
+bool SpecialKey = false;
+bool DoingNumChars = false;
+std::uint8_t DoingNumCode = 0;
+bool CheckEOF = false;
+
+namespace {
+
+using platform::KeyEventRecord;
+
+constexpr std::uint16_t kVkShift = 16;
+constexpr std::uint16_t kVkControl = 17;
+constexpr std::uint16_t kVkAlt = 18;
+constexpr std::uint16_t kVkCapsLock = 20;
+constexpr std::uint16_t kVkNumLock = 144;
+constexpr std::uint16_t kVkScrollLock = 145;
+
+constexpr std::uint16_t kModifierKeys[] = {kVkShift,   kVkControl, kVkAlt,
+                                           kVkCapsLock, kVkNumLock, kVkScrollLock};
+
+constexpr std::uint32_t kEitherAlt = platform::kRightAltPressed | platform::kLeftAltPressed;
+constexpr std::uint8_t kTab = 9;
+constexpr std::uint8_t kShiftTabCode = 15;
+
+struct KeypadDigit {
+  std::uint16_t scan_code;
+  std::uint8_t digit;
+};
+
+// Compared with the full scan code, Num Lock and the enhanced bit aside, so
+// the separate cursor block counts as the same digits.
+constexpr KeypadDigit kKeypadDigits[] = {
+    {71, 7}, {72, 8}, {73, 9}, {75, 4}, {76, 5}, {77, 6}, {79, 1}, {80, 2}, {81, 3}, {82, 0},
+};
+
+bool is_modifier_key(std::uint16_t virtual_key) {
+  for (std::uint16_t key : kModifierKeys) {
+    if (key == virtual_key) return true;
+  }
+  return false;
+}
+
+// Adds the key's digit to the composition; false when it is no keypad digit.
+bool compose_digit(std::uint16_t scan_code) {
+  for (const KeypadDigit& entry : kKeypadDigits) {
+    if (entry.scan_code == scan_code) {
+      DoingNumChars = true;
+      DoingNumCode = static_cast<std::uint8_t>(DoingNumCode * 10 + entry.digit);
+      return true;
+    }
+  }
+  return false;
+}
+
+void classify_press(const KeyEventRecord& key) {
+  const std::uint32_t state = key.dwControlKeyState;
+  if (key.AsciiChar == 0 || (state & (platform::kEnhancedKey | platform::kLeftAltPressed))) {
+    SpecialKey = true;  // RemapScanCode clears it again for Enter
+    ScanCode = RemapScanCode(static_cast<std::uint8_t>(key.wVirtualScanCode),
+                             static_cast<std::uint8_t>(state));
+  } else if (key.AsciiChar == kTab && (state & platform::kShiftPressed)) {
+    SpecialKey = true;
+    ScanCode = kShiftTabCode;
+  } else {
+    SpecialKey = false;
+    ScanCode = key.AsciiChar;
+  }
+}
+
+// True when the press made a key. A special key whose code works out to 0
+// could not be told apart from "no key pending" and would swallow the next
+// key as its code, so it is dropped like a modifier.
+bool take_press(const KeyEventRecord& key) {
+  if (is_modifier_key(key.wVirtualKeyCode)) return false;
+  classify_press(key);
+  if ((key.dwControlKeyState & kEitherAlt) && compose_digit(key.wVirtualScanCode)) {
+    SpecialKey = false;
+    ScanCode = 0;
+    return false;
+  }
+  if (ScanCode == 0) {
+    SpecialKey = false;
+    return false;
+  }
+  return true;
+}
+
+bool take_release(const KeyEventRecord& key) {
+  if (key.wVirtualKeyCode != kVkAlt || !DoingNumChars || DoingNumCode == 0) return false;
+  ScanCode = DoingNumCode;
+  DoingNumChars = false;
+  DoingNumCode = 0;
+  return true;
+}
+
+std::uint32_t queued_records() {
+  std::uint32_t count = 0;
+  platform::GetNumberOfConsoleInputEvents(Input.Handle, &count);
+  return count;
+}
+
+}  // namespace
+
+bool KeyPressed() {
+  if (ScanCode != 0) return true;
+  for (std::uint32_t count = queued_records(); count != 0; count = queued_records()) {
+    platform::InputRecord record{};
+    std::uint32_t taken = 0;
+    // A failing read counts as an empty queue, so a broken input never spins.
+    if (!platform::ReadConsoleInputA(Input.Handle, &record, 1, &taken) || taken == 0) break;
+    if (record.EventType != platform::kKeyEvent) continue;
+    const bool found = record.KeyEvent.bKeyDown != 0 ? take_press(record.KeyEvent)
+                                                     : take_release(record.KeyEvent);
+    if (found) return true;
+  }
+  return false;
+}
+
+std::uint8_t ReadKey() {
+  while (!KeyPressed()) platform::Sleep(1);
+  if (SpecialKey) {
+    SpecialKey = false;
+    return 0;
+  }
+  const std::uint8_t key = ScanCode;
+  ScanCode = 0;
+  return key;
+}
+
+void reset_keyboard_state() {
+  ScanCode = 0;
+  SpecialKey = false;
+  DoingNumChars = false;
+  DoingNumCode = 0;
+  CheckEOF = false;
+}

@@ -1,0 +1,162 @@
+// The line editor: fills a console input stream's buffer with one edited
+// line, echoed at the cursor inside the active window.
+#include "console/line_editor.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "console/crt.h"
+#include "console/keyboard.h"
+#include "platform/console_screen.h"
+
+namespace {
+
+constexpr std::uint8_t kBack = 8;
+constexpr std::uint8_t kBlank = 32;
+constexpr std::uint8_t kCr = 13;
+constexpr std::uint8_t kLf = 10;
+constexpr std::uint8_t kEofMark = 26;
+constexpr std::uint8_t kSlash = 47;
+
+// Bytes kept free behind the longest line for its CR LF.
+constexpr std::int32_t kLineEndRoom = 2;
+
+// A key's action; true when it finishes the line.
+using KeyAction = bool (*)(TextRec& t);
+
+struct KeyBinding {
+  std::uint8_t code;
+  KeyAction action;
+};
+
+void echo_at_pos(TextRec& t) {
+  WriteChar(t.BufPtr[t.BufPos]);
+  ++t.BufPos;
+}
+
+// Removes the last character, but only from the end of the line: the editor
+// overwrites and never deletes inside it.
+void BackSpace(TextRec& t) {
+  if (t.BufPos == 0 || t.BufPos != t.BufEnd) return;
+  WriteChar(kBack);
+  WriteChar(kBlank);
+  WriteChar(kBack);
+  --t.BufPos;
+  --t.BufEnd;
+}
+
+bool store_char(TextRec& t, std::uint8_t c) {
+  if (t.BufPos < t.BufSize - kLineEndRoom) {
+    t.BufPtr[t.BufPos] = c;
+    ++t.BufPos;
+    WriteChar(c);
+  }
+  return false;
+}
+
+bool backspace_key(TextRec& t) {
+  BackSpace(t);
+  return false;
+}
+
+bool enter(TextRec& t) {
+  WriteChar(kCr);
+  WriteChar(kLf);
+  t.BufPtr[t.BufEnd] = kCr;
+  t.BufPtr[t.BufEnd + 1] = kLf;
+  t.BufEnd += 2;
+  return true;
+}
+
+bool clear_line(TextRec& t) {
+  while (t.BufPos < t.BufEnd) echo_at_pos(t);
+  while (t.BufPos > 0 && t.BufPos == t.BufEnd) BackSpace(t);
+  return false;
+}
+
+bool end_of_file(TextRec& t) {
+  if (!CheckEOF) return false;
+  t.BufPtr[t.BufEnd] = kEofMark;
+  t.BufEnd += 1;
+  return true;
+}
+
+bool home(TextRec& t) {
+  while (t.BufPos > 0) {
+    --t.BufPos;
+    WriteChar(kBack);
+  }
+  return false;
+}
+
+bool left(TextRec& t) {
+  if (t.BufPos > 0) {
+    --t.BufPos;
+    WriteChar(kBack);
+  }
+  return false;
+}
+
+bool right(TextRec& t) {
+  if (t.BufPos < t.BufEnd) echo_at_pos(t);
+  return false;
+}
+
+bool end(TextRec& t) {
+  while (t.BufPos < t.BufEnd) echo_at_pos(t);
+  return false;
+}
+
+bool keypad_slash(TextRec& t) { return store_char(t, kSlash); }
+
+bool nothing(TextRec&) { return false; }
+
+bool special_key(TextRec& t);
+
+constexpr KeyBinding kFirstKeys[] = {
+    {0, special_key}, {8, backspace_key}, {19, backspace_key}, {13, enter},
+    {25, clear_line}, {27, clear_line}, {26, end_of_file},
+};
+
+constexpr KeyBinding kSpecialCodes[] = {
+    {71, home}, {75, left}, {77, right}, {79, end}, {53, keypad_slash},
+};
+
+template <std::size_t N>
+KeyAction find_action(const KeyBinding (&table)[N], std::uint8_t code, KeyAction otherwise) {
+  for (const KeyBinding& binding : table) {
+    if (binding.code == code) return binding.action;
+  }
+  return otherwise;
+}
+
+bool special_key(TextRec& t) { return find_action(kSpecialCodes, ReadKey(), nothing)(t); }
+
+bool take_key(TextRec& t) {
+  const std::uint8_t code = ReadKey();
+  const KeyAction action = find_action(kFirstKeys, code, nullptr);
+  return action != nullptr ? action(t) : store_char(t, code);
+}
+
+}  // namespace
+
+std::int16_t CrtRead(TextRec& t) {
+  // The echo shows the program's own code page, whatever the console had.
+  const std::uint32_t noted_code_page = platform::GetConsoleOutputCP();
+  platform::SetConsoleOutputCP(kTextCodePage);
+  GetScreenCursor(CurrX, CurrY);
+  t.BufPos = 0;
+  t.BufEnd = 0;
+  bool finished = false;
+  while (!finished) {
+    if (t.BufPos > t.BufEnd) t.BufEnd = t.BufPos;
+    SetScreenCursor(CurrX, CurrY);
+    finished = take_key(t);
+  }
+  platform::SetConsoleOutputCP(noted_code_page);
+  t.BufPos = 0;
+  SetScreenCursor(CurrX, CurrY);
+  return 0;
+}
+
+std::int16_t CrtReturn(TextRec&) { return 0; }

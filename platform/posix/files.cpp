@@ -1,0 +1,209 @@
+// Standard handles and byte I/O on descriptors, fakes and the console.
+#include "platform/files.h"
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "platform/posix/error_numbers.h"
+#include "platform/posix/posix_console.h"
+
+namespace platform {
+namespace {
+
+using posix::PosixConsole;
+
+constexpr Handle kHeadlessIn = 0;
+constexpr Handle kHeadlessOut = 1;
+constexpr Handle kHeadlessErr = 2;
+
+bool fail(std::uint32_t error) {
+  PosixConsole::instance().set_last_error(error);
+  return false;
+}
+
+bool fail_errno() { return fail(posix::system_error_from_errno(errno)); }
+
+int to_fd(Handle h) { return h > INT_MAX ? -1 : static_cast<int>(h); }
+
+bool is_headless_std(Handle h) {
+  return PosixConsole::instance().headless() && h <= kHeadlessErr;
+}
+
+std::uint32_t file_type_of(mode_t mode) {
+  if (S_ISCHR(mode)) return kFileTypeChar;
+  if (S_ISREG(mode)) return kFileTypeDisk;
+  if (S_ISFIFO(mode) || S_ISSOCK(mode)) return kFileTypePipe;
+  return kFileTypeUnknown;
+}
+
+bool read_fd(int fd, void* buffer, std::uint32_t count, std::uint32_t* read_count) {
+  ssize_t n;
+  do {
+    n = ::read(fd, buffer, count);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return fail_errno();
+  *read_count = static_cast<std::uint32_t>(n);
+  return true;
+}
+
+// Waits for the terminal to have input; a resize interrupts the wait, and
+// the flush that follows draws the screen again at the new size.
+void wait_for_terminal_input(PosixConsole& c) {
+  for (;;) {
+    c.flush();
+    struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
+    if (poll(&pfd, 1, -1) >= 0 || errno != EINTR) return;
+  }
+}
+
+// Typed keys caught while the terminal was asked for its cursor come first;
+// the terminal did not echo them, so the model draws them.
+bool read_console_input(PosixConsole& c, void* buffer, std::uint32_t count,
+                        std::uint32_t* read_count) {
+  c.flush();
+  auto* bytes = static_cast<char*>(buffer);
+  std::uint32_t n = 0;
+  std::uint8_t b = 0;
+  while (n < count && c.key_bytes().pop(b)) bytes[n++] = static_cast<char>(b);
+  bool echoes = c.terminal().started() && c.terminal().echoes_lines();
+  if (n == 0) {
+    wait_for_terminal_input(c);
+    if (!read_fd(STDIN_FILENO, buffer, count, &n)) return false;
+  }
+  // In canonical mode the terminal has echoed the line at the cursor: the
+  // model follows, and the terminal's cursor is no longer where we left it.
+  if (echoes && n > 0) {
+    c.teletype(bytes, n, c.terminal().shown_attr());
+    c.terminal().forget_cursor();
+  }
+  *read_count = n;
+  return true;
+}
+
+bool write_headless(PosixConsole& c, Handle h, const void* buffer, std::uint32_t count,
+                    std::uint32_t* written) {
+  const char* bytes = static_cast<const char*>(buffer);
+  if (h == kHeadlessIn) return fail(kErrorInvalidHandle);
+  if (h == kHeadlessErr) {
+    c.captured_stderr().append(bytes, count);
+  } else {
+    c.captured_stdout().append(bytes, count);
+    c.teletype(bytes, count, c.attribute());
+  }
+  *written = count;
+  return true;
+}
+
+bool write_fd(PosixConsole& c, int fd, const void* buffer, std::uint32_t count,
+              std::uint32_t* written) {
+  const char* bytes = static_cast<const char*>(buffer);
+  bool to_terminal = c.terminal().started() && isatty(fd) == 1;
+  if (to_terminal) c.flush();
+  std::size_t done = 0;
+  bool ok = posix::write_all(fd, bytes, count, &done);
+  int saved = errno;
+  if (to_terminal && done > 0) c.terminal().forget_cursor();
+  *written = static_cast<std::uint32_t>(done);
+  if (!ok) {
+    errno = saved;
+    return fail_errno();
+  }
+  return true;
+}
+
+}  // namespace
+
+Handle GetStdHandle(std::int32_t which) {
+  PosixConsole& c = PosixConsole::instance();
+  Handle h = c.std_handle(which);
+  if (h == kInvalidHandle) c.set_last_error(kErrorInvalidParameter);
+  return h;
+}
+
+std::uint32_t GetFileType(Handle h) {
+  PosixConsole& c = PosixConsole::instance();
+  if (posix::FakeSlot* slot = c.fakes().find(h)) return slot->file->file_type;
+  if (is_headless_std(h)) return kFileTypeChar;
+  struct stat st {};
+  if (to_fd(h) < 0 || fstat(to_fd(h), &st) != 0) {
+    if (to_fd(h) < 0) errno = EBADF;
+    fail_errno();
+    return kFileTypeUnknown;
+  }
+  return file_type_of(st.st_mode);
+}
+
+bool ReadFile(Handle h, void* buffer, std::uint32_t count, std::uint32_t* read_count) {
+  PosixConsole& c = PosixConsole::instance();
+  std::uint32_t ignored = 0;
+  if (read_count == nullptr) read_count = &ignored;
+  *read_count = 0;
+  if (posix::FakeSlot* slot = c.fakes().find(h)) {
+    std::uint32_t error = posix::fake_read(*slot, buffer, count, read_count);
+    return error == 0 || fail(error);
+  }
+  if (is_headless_std(h)) return h == kHeadlessIn || fail(kErrorInvalidHandle);
+  if (to_fd(h) < 0) return fail(kErrorInvalidHandle);
+  if (h == STDIN_FILENO && c.is_console_input(h)) {
+    return read_console_input(c, buffer, count, read_count);
+  }
+  if (h == STDIN_FILENO) c.flush();
+  return read_fd(to_fd(h), buffer, count, read_count);
+}
+
+bool WriteFile(Handle h, const void* buffer, std::uint32_t count, std::uint32_t* written) {
+  PosixConsole& c = PosixConsole::instance();
+  std::uint32_t ignored = 0;
+  if (written == nullptr) written = &ignored;
+  *written = 0;
+  if (posix::FakeSlot* slot = c.fakes().find(h)) {
+    std::uint32_t error = posix::fake_write(*slot->file, buffer, count, written);
+    return error == 0 || fail(error);
+  }
+  if (is_headless_std(h)) return write_headless(c, h, buffer, count, written);
+  if (to_fd(h) < 0) return fail(kErrorInvalidHandle);
+  if (c.is_console_output(h)) {
+    if (c.screen(h) == nullptr) return false;
+    c.teletype(static_cast<const char*>(buffer), count, c.attribute());
+    *written = count;
+    return true;
+  }
+  return write_fd(c, to_fd(h), buffer, count, written);
+}
+
+bool CloseHandle(Handle h) {
+  PosixConsole& c = PosixConsole::instance();
+  if (posix::FakeSlot* slot = c.fakes().find(h)) {
+    if (slot->file->closed) return fail(kErrorInvalidHandle);
+    slot->file->closed = true;
+    return true;
+  }
+  if (is_headless_std(h)) return true;
+  if (to_fd(h) < 0) return fail(kErrorInvalidHandle);
+  return ::close(to_fd(h)) == 0 || fail_errno();
+}
+
+bool GetConsoleMode(Handle h, std::uint32_t* mode) {
+  PosixConsole& c = PosixConsole::instance();
+  // The console's own defaults: processed, wrapping output; line input with echo.
+  constexpr std::uint32_t kOutputMode = 0x0003;
+  constexpr std::uint32_t kInputMode = 0x0007;
+  std::uint32_t value = 0;
+  if (c.is_console_output(h)) {
+    value = kOutputMode;
+  } else if (c.is_console_input(h)) {
+    value = kInputMode;
+  } else {
+    return fail(kErrorInvalidHandle);
+  }
+  if (mode) *mode = value;
+  return true;
+}
+
+std::uint32_t GetLastError() { return PosixConsole::instance().last_error(); }
+
+}  // namespace platform

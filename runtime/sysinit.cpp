@@ -1,0 +1,42 @@
+#include "runtime/sysinit.h"
+
+#include "console/textrec.h"
+#include "platform/faults.h"
+#include "platform/process.h"
+#include "runtime/fpu.h"
+#include "runtime/process_state.h"
+
+namespace {
+
+void keep_window_show_value() {
+  platform::StartupInfo info{};
+  platform::GetStartupInfoA(&info);
+  cmd_show = (info.dwFlags & platform::kStartfUseShowWindow) ? info.wShowWindow
+                                                             : platform::kSwShowDefault;
+}
+
+void record_module_and_stack() {
+  main_instance = platform::GetModuleHandleA(nullptr);
+  const platform::StackBounds bounds = platform::GetMainStackBounds();
+  // Without the process entry (a test calling this directly) the stack top
+  // is the main stack's own.
+  if (stack_top == nullptr) stack_top = reinterpret_cast<const void*>(bounds.top);
+  const auto top = reinterpret_cast<std::uintptr_t>(stack_top);
+  stack_length = bounds.reserve;
+  stack_bottom = reinterpret_cast<const void*>(top > stack_length ? top - stack_length : 0);
+}
+
+}  // namespace
+
+void SysInit() {
+  keep_window_show_value();
+  SysResetFPU();
+  SysInitFPU();
+  record_module_and_stack();
+  probe_sse_support();
+  SysResetFPU();
+  SysInitFPU();
+  SysInitStdIO();
+  InOutRes = 0;
+  Errno = 0;
+}

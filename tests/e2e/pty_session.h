@@ -1,0 +1,95 @@
+// Runs a program in a pseudo-terminal whose screen is a libvterm emulator:
+// keystrokes go in through the master side, everything the program writes is
+// fed to the emulator, and the emulator's answers (cursor reports) go back to
+// the program as a real terminal's would. Every wait has a deadline, and a
+// session that is destroyed with its child still running kills the child.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/vterm_screen.h"
+
+namespace e2e {
+
+using std::chrono::milliseconds;
+
+// Long enough for a sanitizer build on a busy machine; a passing test never
+// waits this long.
+inline constexpr milliseconds kDefaultTimeout{10000};
+
+struct ExitStatus {
+  bool exited = false;  // false: ended by a signal
+  int code = -1;
+  int signal = 0;
+};
+std::ostream& operator<<(std::ostream& out, const ExitStatus& status);
+
+struct SessionOptions {
+  int cols = 80;
+  int rows = 25;
+  std::vector<std::string> args;
+};
+
+class PtySession {
+ public:
+  using Condition = std::function<bool(const VtermScreen&)>;
+
+  PtySession(const std::string& program, const SessionOptions& options = {});
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Empty when the child runs; otherwise why it could not be started.
+  const std::string& error() const { return error_; }
+  pid_t pid() const { return pid_; }
+
+  void send(std::string_view bytes);
+  // Pumps the program's output into the screen until cond holds (true), the
+  // deadline passes or the program has ended with cond still false (false).
+  bool wait_for(const Condition& cond, milliseconds timeout = kDefaultTimeout);
+  // The exit status once the program has ended and its output is on the
+  // screen; nothing when it is still running at the deadline.
+  std::optional<ExitStatus> wait_exit(milliseconds timeout = kDefaultTimeout);
+
+  void send_signal(int signal);
+  void resize(int cols, int rows);
+
+  const VtermScreen& screen() const { return screen_; }
+  // Everything the program wrote, as raw bytes.
+  const std::string& transcript() const { return transcript_; }
+  // The terminal's modes before the program started, and now.
+  const termios& modes_at_start() const { return modes_at_start_; }
+  termios modes() const;
+  // The screen and the tail of the transcript, for failure messages.
+  std::string describe() const;
+
+ private:
+  bool start(const std::string& program, const SessionOptions& options);
+  bool drain();
+  void reap(bool block);
+  void write_all(std::string_view bytes);
+  void pass_replies();
+
+  VtermScreen screen_;
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  std::optional<ExitStatus> status_;
+  termios modes_at_start_{};
+  std::string transcript_;
+  std::string error_;
+};
+
+// One line per terminal mode field that differs; empty when they are equal.
+std::string mode_changes(const termios& before, const termios& after);
+
+}  // namespace e2e

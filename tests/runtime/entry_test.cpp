@@ -1,0 +1,93 @@
+// The entry's trampoline and the hand-over of a fault, in-process: both
+// must let the headless exit's exception unwind through them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "console/textrec.h"
+#include "drill/errors.h"
+#include "drill/modules.h"
+#include "drill/reset.h"
+#include "platform/faults.h"
+#include "platform/testing.h"
+#include "runtime/faults.h"
+#include "runtime/outermost.h"
+
+namespace {
+
+const void* seen_link = reinterpret_cast<const void*>(1);
+const void* seen_return = nullptr;
+
+[[gnu::noinline]] void record_own_frame() {
+  void* const* frame = static_cast<void* const*>(__builtin_frame_address(0));
+  seen_link = frame[0];
+  seen_return = frame[1];
+}
+
+TEST(CallOutermost, TheRoutinesFrameEndsTheChainAndReturnsIntoTheTrampoline) {
+  call_outermost(record_own_frame);
+  EXPECT_EQ(seen_link, nullptr);
+  const auto trampoline = reinterpret_cast<std::uintptr_t>(&call_outermost);
+  const auto back = reinterpret_cast<std::uintptr_t>(seen_return);
+  EXPECT_GT(back, trampoline);
+  EXPECT_LT(back, trampoline + 16);
+}
+
+struct Thrown {
+  int value;
+};
+
+[[noreturn, gnu::noinline]] void throw_from_routine() { throw Thrown{42}; }
+
+TEST(CallOutermost, AnExceptionUnwindsThroughIt) {
+  int caught = 0;
+  try {
+    call_outermost(throw_from_routine);
+  } catch (const Thrown& t) {
+    caught = t.value;
+  }
+  EXPECT_EQ(caught, 42);
+}
+
+[[gnu::noinline, gnu::no_sanitize("address", "undefined")]] void write_through_null() {
+  volatile int* volatile target = nullptr;
+  *target = 1;
+}
+
+class InProcessFault : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testing::use_headless();
+    reset_text_state();
+    SysInitStdIO();
+    reset_fault_state();
+    Install_Exception_Handlers();
+    program_stack_segment = platform::GetStackSegment();
+  }
+  void TearDown() override {
+    Remove_Exception_Handlers();
+    reset_fault_state();
+    reset_error_state();
+    reset_module_state();
+    reset_text_state();
+  }
+};
+
+TEST_F(InProcessFault, EndsThroughTheExitPathAndUnwindsThroughTheHandOver) {
+  // Called through a pointer: the compiler must not know that it cannot
+  // throw, or the call gets no place in the handler's table.
+  void (*volatile fault)() = write_through_null;
+  std::uint32_t code = 0;
+  try {
+    fault();
+  } catch (const platform::testing::ProcessExit& e) {
+    code = e.code;
+  }
+  EXPECT_EQ(code, 216u);
+  EXPECT_EQ(ExceptLevel, 0);
+  const std::string out = platform::testing::take_stdout();
+  EXPECT_EQ(out.rfind("Runtime error 216 at $", 0), 0u) << out;
+}
+
+}  // namespace

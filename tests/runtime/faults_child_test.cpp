@@ -1,0 +1,209 @@
+// Faults on purpose in a child process that entered like the drill, through
+// the real signal handlers and fault filter.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+
+namespace {
+
+using runtime_test::ChildEnd;
+using runtime_test::run_fault_child;
+
+std::vector<std::string> report_lines(const std::string& output) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = output.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(output.substr(start, end - start));
+  }
+  if (start < output.size()) lines.push_back(output.substr(start));
+  return lines;
+}
+
+struct Markers {
+  int begin = 0;    // "// begin:kind"
+  int end = 0;      // "// end:kind"
+  int faults = 0;   // "// faults here" between them
+};
+
+Markers marker_lines(const std::string& kind) {
+  std::ifstream source(FAULT_CHILD_SOURCE);
+  Markers m;
+  int number = 0;
+  for (std::string line; std::getline(source, line);) {
+    ++number;
+    if (line == "// begin:" + kind) m.begin = number;
+    if (line == "// end:" + kind) m.end = number;
+    if (m.begin != 0 && m.end == 0 && line.find("// faults here") != std::string::npos) {
+      m.faults = number;
+    }
+  }
+  return m;
+}
+
+// file:line of an image offset as the report prints it.
+std::string resolve(const std::string& hex) {
+  const auto lines =
+      runtime_test::command_output_lines({"/usr/bin/addr2line", "-e", FAULT_CHILD_PATH, "0x" + hex});
+  return lines.empty() ? std::string() : lines[0];
+}
+
+bool is_hex8(const std::string& s) {
+  return s.size() == 8 && s.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+}
+
+// "Runtime error <n> at $<8 digits>": the number and the digits.
+bool parse_error_line(const std::string& line, int& error, std::string& hex) {
+  const std::string head = "Runtime error ";
+  const std::size_t at = line.find(" at $");
+  if (line.rfind(head, 0) != 0 || at == std::string::npos || at == head.size()) return false;
+  const std::string number = line.substr(head.size(), at - head.size());
+  if (number.find_first_not_of("0123456789") != std::string::npos) return false;
+  error = std::stoi(number);
+  hex = line.substr(at + 5);
+  return is_hex8(hex);
+}
+
+bool is_walk_line(const std::string& line) {
+  return line.rfind("  $", 0) == 0 && is_hex8(line.substr(3));
+}
+
+// The line number of an addr2line answer "file:line [(discriminator n)]",
+// or -1 when it does not name a file ending in file_suffix.
+int line_in(const std::string& location, const std::string& file_suffix) {
+  const std::size_t colon = location.rfind(':');
+  if (colon == std::string::npos) return -1;
+  const std::string file = location.substr(0, colon);
+  if (file.size() < file_suffix.size() ||
+      file.compare(file.size() - file_suffix.size(), file_suffix.size(), file_suffix) != 0) {
+    return -1;
+  }
+  const std::string rest = location.substr(colon + 1);
+  if (rest.empty() || rest[0] < '0' || rest[0] > '9') return -1;
+  return std::stoi(rest);
+}
+
+struct FaultCase {
+  const char* kind;
+  int error;
+};
+
+// Each fault, with its report: the error line and the repeated address of
+// the faulting instruction, the fault routine's caller, the return into the
+// entry's trampoline, and the empty line.
+constexpr FaultCase kFaults[] = {
+    {"intdiv", 200},  {"nullwrite", 216}, {"fltdiv", 200},  {"fltovf", 205},
+    {"x87div", 200},  {"breakpoint", 255}, {"illegal", 216},
+};
+
+class FaultReport : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultReport, NamesTheFaultingInstructionAndEndsWithItsError) {
+  const FaultCase c = GetParam();
+#if !defined(__x86_64__)
+  if (std::string(c.kind) == "x87div") GTEST_SKIP() << "no x87 unit";
+#endif
+  const ChildEnd end = run_fault_child(c.kind);
+  ASSERT_TRUE(end.exited) << "signal " << end.signal << (end.timed_out ? ", timed out" : "");
+  EXPECT_EQ(end.exit_code, c.error);
+
+  const std::vector<std::string> lines = report_lines(end.output);
+  ASSERT_EQ(lines.size(), 5u) << end.output;
+  int error = 0;
+  std::string address;
+  ASSERT_TRUE(parse_error_line(lines[0], error, address)) << lines[0];
+  EXPECT_EQ(error, c.error);
+  EXPECT_EQ(lines[1], "  $" + address);
+  EXPECT_TRUE(is_walk_line(lines[2])) << lines[2];
+  EXPECT_TRUE(is_walk_line(lines[3])) << lines[3];
+  EXPECT_EQ(lines[4], "");
+
+  const Markers markers = marker_lines(c.kind);
+  ASSERT_NE(markers.faults, 0) << c.kind;
+  EXPECT_EQ(line_in(resolve(address), "fault_child.cpp"), markers.faults) << resolve(address);
+  EXPECT_NE(line_in(resolve(lines[3].substr(3)), "outermost_x86_64.S"), -1)
+      << "the walk should end in the entry's trampoline: " << resolve(lines[3].substr(3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultReport, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.kind); });
+
+TEST(FaultReport, StackOverflowEndsWithError202FromItsOwnStack) {
+  const ChildEnd end = run_fault_child("stack");
+  ASSERT_TRUE(end.exited) << "signal " << end.signal << (end.timed_out ? ", timed out" : "");
+  EXPECT_EQ(end.exit_code, 202);
+  const std::vector<std::string> lines = report_lines(end.output);
+  ASSERT_GE(lines.size(), 3u) << end.output;
+  int error = 0;
+  std::string address;
+  ASSERT_TRUE(parse_error_line(lines[0], error, address)) << lines[0];
+  EXPECT_EQ(error, 202);
+  EXPECT_EQ(lines[1], "  $" + address);
+  // The recursion is deep: a pipe gets at most 257 walk lines.
+  EXPECT_LE(lines.size(), 2u + 257u + 1u);
+  EXPECT_EQ(lines.back(), "");
+  const Markers markers = marker_lines("stack");
+  const int line = line_in(resolve(address), "fault_child.cpp");
+  EXPECT_GT(line, markers.begin);
+  EXPECT_LT(line, markers.end);
+}
+
+TEST(FaultReport, FaultWhileTheFramesAreWalkedEndsTheWalkQuietly) {
+#if !defined(__x86_64__)
+  GTEST_SKIP() << "the bad frame is set up in x86-64 code";
+#endif
+  const ChildEnd end = run_fault_child("badframe");
+  ASSERT_TRUE(end.exited) << "signal " << end.signal;
+  EXPECT_EQ(end.exit_code, 216);
+  const std::vector<std::string> lines = report_lines(end.output);
+  ASSERT_EQ(lines.size(), 3u) << end.output;
+  int error = 0;
+  std::string address;
+  ASSERT_TRUE(parse_error_line(lines[0], error, address)) << lines[0];
+  EXPECT_EQ(error, 216);
+  EXPECT_EQ(lines[1], "  $" + address);
+  EXPECT_EQ(lines[2], "");
+}
+
+TEST(FaultReport, MaskedExceptionsAndAReturningMainRoutineEndWithZero) {
+  for (const char* kind : {"fltmasked", "return"}) {
+    const ChildEnd end = run_fault_child(kind);
+    ASSERT_TRUE(end.exited) << kind << ": signal " << end.signal;
+    EXPECT_EQ(end.exit_code, 0) << kind;
+    EXPECT_EQ(end.output, "") << kind;
+  }
+}
+
+TEST(FaultReport, ADeclinedFaultEndsByItsSignal) {
+  const ChildEnd end = run_fault_child("declined");
+  EXPECT_FALSE(end.exited) << "exited with " << end.exit_code;
+  EXPECT_EQ(end.signal, runtime_test::signal_number("SEGV"));
+  EXPECT_EQ(end.output, "");
+}
+
+TEST(FaultReport, AFaultAfterRemovalGoesToTheHandlerFoundAtInstallation) {
+  const ChildEnd end = run_fault_child("removed");
+  EXPECT_EQ(end.output, "");
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's own handler was there before: it reports and exits.
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.exit_code, 1);
+#else
+  EXPECT_FALSE(end.exited) << "exited with " << end.exit_code;
+  EXPECT_EQ(end.signal, runtime_test::signal_number("SEGV"));
+#endif
+}
+
+TEST(EndingSignals, EndTheProcessByTheSameSignal) {
+  for (const char* name : {"TERM", "INT", "HUP"}) {
+    const ChildEnd end = runtime_test::signal_fault_child("wait", "ready\n", name);
+    EXPECT_FALSE(end.timed_out) << name;
+    EXPECT_FALSE(end.exited) << name << " exited with " << end.exit_code;
+    EXPECT_EQ(end.signal, runtime_test::signal_number(name)) << name;
+  }
+}
+
+}  // namespace
