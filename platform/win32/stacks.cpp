@@ -1,0 +1,69 @@
+// The stack identity and the main stack's bounds: the region the system
+// reserved for the main thread's stack, and the reserve the image asks for.
+#include "platform/win32/stacks.h"
+
+#include "platform/faults.h"
+#include "platform/win32/native.h"
+
+namespace platform::win32 {
+
+namespace {
+
+// After the overflow the report is written on what is left of the stack;
+// the system keeps this much back for it.
+constexpr ULONG kOverflowRoom = 64u << 10;
+
+struct MainStack {
+  std::uintptr_t low = 0;  // the reserved region's base
+  StackBounds bounds{};
+  bool known = false;
+};
+
+MainStack main_stack;
+
+std::size_t image_stack_reserve() {
+  const auto base = reinterpret_cast<const unsigned char*>(::GetModuleHandleA(nullptr));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  return static_cast<std::size_t>(nt->OptionalHeader.SizeOfStackReserve);
+}
+
+void ensure_main_stack() {
+  if (main_stack.known) return;
+  ULONG_PTR low = 0;
+  ULONG_PTR high = 0;
+  ::GetCurrentThreadStackLimits(&low, &high);
+  main_stack.low = low;
+  main_stack.bounds.top = high;
+  main_stack.bounds.reserve = image_stack_reserve();
+  main_stack.known = true;
+}
+
+}  // namespace
+
+void prepare_main_stack() {
+  ensure_main_stack();
+  ULONG room = kOverflowRoom;
+  ::SetThreadStackGuarantee(&room);
+}
+
+bool on_program_stack(std::uintptr_t sp) {
+  ensure_main_stack();
+  return sp >= main_stack.low && sp <= main_stack.bounds.top;
+}
+
+}  // namespace platform::win32
+
+namespace platform {
+
+StackBounds GetMainStackBounds() {
+  win32::ensure_main_stack();
+  return win32::main_stack.bounds;
+}
+
+std::uint32_t GetStackSegment() {
+  const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  return win32::on_program_stack(frame) ? kProgramStack : kForeignStack;
+}
+
+}  // namespace platform
