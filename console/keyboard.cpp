@@ -30,6 +30,7 @@ constexpr std::uint16_t kModifierKeys[] = {kVkShift,   kVkControl, kVkAlt,
 constexpr std::uint32_t kEitherAlt = platform::kRightAltPressed | platform::kLeftAltPressed;
 constexpr std::uint8_t kTab = 9;
 constexpr std::uint8_t kShiftTabCode = 15;
+constexpr std::uint8_t kCtrlZ = 26;
 
 struct KeypadDigit {
   std::uint16_t scan_code;
@@ -125,8 +126,18 @@ bool KeyPressed() {
   return false;
 }
 
+// Any failure counts: an input that cannot be read never brings a key.
+bool key_input_ended() {
+  if (ScanCode != 0) return false;
+  std::uint32_t count = 0;
+  return !platform::GetNumberOfConsoleInputEvents(Input.Handle, &count);
+}
+
 std::uint8_t ReadKey() {
-  while (!KeyPressed()) platform::Sleep(1);
+  while (!KeyPressed()) {
+    if (key_input_ended()) return kCtrlZ;
+    platform::Sleep(1);
+  }
   if (SpecialKey) {
     SpecialKey = false;
     return 0;

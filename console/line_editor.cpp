@@ -132,7 +132,10 @@ KeyAction find_action(const KeyBinding (&table)[N], std::uint8_t code, KeyAction
 
 bool special_key(TextRec& t) { return find_action(kSpecialCodes, ReadKey(), nothing)(t); }
 
+// The line typed so far is handed over as it stands, without a line end;
+// the next call then hands over an empty buffer, the end of the input.
 bool take_key(TextRec& t) {
+  if (!KeyPressed() && key_input_ended()) return true;
   const std::uint8_t code = ReadKey();
   const KeyAction action = find_action(kFirstKeys, code, nullptr);
   return action != nullptr ? action(t) : store_char(t, code);

@@ -34,7 +34,16 @@ struct InputRecord {
   KeyEventRecord KeyEvent;
 };
 
+// GetLastError after a console input call on an input that has ended
+// (standard input redirected from a file or pipe and read to its end) with
+// no record left queued.
+inline constexpr std::uint32_t kErrorHandleEof = 38;
+
+// Fails with kErrorHandleEof (and *count 0) once the input has ended and
+// every record has been taken.
 bool GetNumberOfConsoleInputEvents(Handle h, std::uint32_t* count);
+// Never waits: with nothing queued it reports 0 records read, or fails with
+// kErrorHandleEof once the input has ended.
 bool ReadConsoleInputA(Handle h, InputRecord* records, std::uint32_t count, std::uint32_t* read);
 // Returns early when console input arrives.
 void Sleep(std::uint32_t milliseconds);

@@ -80,5 +80,12 @@ std::string take_stderr();
 // Key records for the console input handle (standard input).
 void push_input(const InputRecord& record);
 std::uint32_t queued_input();
+// From now on the console input ends once its queued records are taken, as
+// redirected input does at its end.
+void end_input();
+
+// A FakeFile made standard input is read as redirected input: its bytes
+// arrive as key records (each byte a key, LF or CR LF one Enter), and its
+// end is the end of the console input.
 
 }  // namespace platform::testing

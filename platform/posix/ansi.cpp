@@ -42,12 +42,25 @@ bool parse_position(std::string_view params, int& row, int& col) {
          c.ptr == params.data() + params.size() && row >= 1 && col >= 1;
 }
 
+// "?flags" of a kitty keyboard flags reply.
+bool parse_kitty_flags(std::string_view params, unsigned& flags) {
+  if (params.size() < 2 || params[0] != '?') return false;
+  auto r = std::from_chars(params.data() + 1, params.data() + params.size(), flags);
+  return r.ec == std::errc{} && r.ptr == params.data() + params.size();
+}
+
 // Handles one CSI reply; true when it was one of ours and is to be cut out.
 bool take_reply(std::string_view seq, QueryScan& scan) {
   std::string_view params = seq.substr(2, seq.size() - 3);
   char final_byte = seq.back();
   if (final_byte == 'c' && !params.empty() && params[0] == '?') {
     scan.done = true;  // DA1 reply
+    return true;
+  }
+  unsigned flags = 0;
+  if (final_byte == 'u' && parse_kitty_flags(params, flags)) {
+    scan.have_kitty_flags = true;
+    scan.kitty_flags = flags;
     return true;
   }
   int row = 0;
@@ -64,8 +77,11 @@ bool take_reply(std::string_view seq, QueryScan& scan) {
 
 }  // namespace
 
-// SGR 0 - ECMA-48 8.3.117; DECTCEM set - VT510 ?25h; DECAWM set - VT510 ?7h
-const std::string_view kExitReset = "\x1b[0m\x1b[?25h\x1b[?7h";
+// SGR 0 - ECMA-48 8.3.117; DECTCEM set - VT510 ?25h; DECAWM set - VT510 ?7h;
+// DECKPNM - VT510 ESC >
+const std::string_view kExitReset = "\x1b[0m\x1b[?25h\x1b[?7h\x1b>";
+// kitty keyboard protocol: pop one entry - CSI < u
+const std::string_view kKittyPop = "\x1b[<u";
 
 // CUP - ECMA-48 8.3.21
 void cursor_position(std::string& out, int x, int y) {
@@ -103,8 +119,17 @@ void autowrap_off(std::string& out) { out.append("\x1b[?7l"); }
 // DECAWM set - VT510 CSI ?7h
 void autowrap_on(std::string& out) { out.append("\x1b[?7h"); }
 
-// CPR request (DSR 6) - ECMA-48 8.3.35; DA1 request - ECMA-48 8.3.24
-void cursor_query(std::string& out) { out.append("\x1b[6n\x1b[c"); }
+// kitty keyboard protocol flags query - CSI ? u; CPR request (DSR 6) -
+// ECMA-48 8.3.35; DA1 request - ECMA-48 8.3.24; DECKPAM - VT510 ESC =
+void start_queries(std::string& out) { out.append("\x1b[?u\x1b[6n\x1b[c\x1b="); }
+
+// kitty keyboard protocol: push flags - CSI > flags u
+void kitty_push(std::string& out, unsigned flags) {
+  out.append(kCsi);
+  out.push_back('>');
+  append_number(out, static_cast<int>(flags));
+  out.push_back('u');
+}
 
 void scan_query_replies(std::string& bytes, QueryScan& scan) {
   std::size_t pos = 0;

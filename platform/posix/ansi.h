@@ -1,5 +1,5 @@
 // Every escape sequence the program sends to a terminal, and the parser of
-// the one reply it asks for (the cursor position report).
+// the replies it asks for at start (keyboard flags, cursor position).
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,15 @@
 
 namespace platform::posix::ansi {
 
-// SGR 0, DECTCEM show, DECAWM on: what the terminal is left in at exit.
+// SGR 0, DECTCEM show, DECAWM on, numeric keypad: what the terminal is left
+// in at exit.
 extern const std::string_view kExitReset;
+// Puts back the keyboard flags that were in force before kitty_push.
+extern const std::string_view kKittyPop;
+// The kitty keyboard flags the key decoder wants: disambiguated escape
+// codes, press/repeat/release events, every key (modifiers and keypad
+// included) as an escape code, with its text.
+inline constexpr unsigned kKittyFlags = 27;
 
 void cursor_position(std::string& out, int x, int y);  // 0-based cell
 void select_attribute(std::string& out, std::uint16_t attr);
@@ -17,19 +24,25 @@ void hide_cursor(std::string& out);
 void show_cursor(std::string& out);
 void autowrap_off(std::string& out);
 void autowrap_on(std::string& out);
-// The cursor position request followed by a primary device attributes
-// request, which nearly every terminal answers, so that a terminal that
-// ignores the first still ends the wait.
-void cursor_query(std::string& out);
+// The start-up requests in one write: the kitty keyboard flags, the cursor
+// position, then primary device attributes, which nearly every terminal
+// answers, so that a terminal that ignores the others still ends the wait.
+// Then the keypad is switched to application mode, which keeps its Enter
+// apart from Ctrl+J.
+void start_queries(std::string& out);
+// Pushes flags onto the kitty keyboard flag stack.
+void kitty_push(std::string& out, unsigned flags);
 
 struct QueryScan {
-  bool done = false;        // the device attributes reply (or the report) arrived
+  bool done = false;        // the device attributes reply arrived
   bool have_position = false;
   int x = 0;                // 0-based
   int y = 0;
+  bool have_kitty_flags = false;  // the terminal speaks the kitty keyboard protocol
+  unsigned kitty_flags = 0;
 };
 
-// Scans bytes read after cursor_query. Replies are cut out of the buffer;
+// Scans bytes read after start_queries. Replies are cut out of the buffer;
 // whatever is left (keys typed meanwhile) stays in it, in order.
 void scan_query_replies(std::string& bytes, QueryScan& scan);
 

@@ -1,49 +1,77 @@
 // Console input records. The headless console serves what tests push; on a
-// terminal the queue is filled by the key decoder from the key bytes.
+// terminal the queue is filled by the key decoder from the key bytes, and a
+// redirected standard input gives one key per byte.
 #include "platform/console_input.h"
 
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/files.h"
+#include "platform/posix/key_input.h"
 #include "platform/posix/posix_console.h"
 
 namespace platform {
 namespace {
 
+using posix::InputSource;
 using posix::PosixConsole;
 
-bool check_input(Handle h) {
-  if (PosixConsole::instance().is_console_input(h)) return true;
-  PosixConsole::instance().set_last_error(kErrorInvalidHandle);
-  return false;
+// The system clock tick of the console's own platform: a shorter sleep
+// lasts until the next tick there. Waiting on the input, a sleep that long
+// costs no latency (a key ends it at once) and keeps an idle key reader
+// from waking a thousand times a second.
+constexpr std::uint32_t kSystemTickMs = 15;
+
+// Fills the queue from the handle's source; false (with the last error set)
+// when h is no console input or its input has ended with nothing queued.
+bool pump(Handle h, std::uint32_t wait_ms) {
+  PosixConsole& c = PosixConsole::instance();
+  const InputSource source = c.input_source(h);
+  if (source == InputSource::kNone) {
+    c.set_last_error(kErrorInvalidHandle);
+    return false;
+  }
+  if (c.input_records().empty()) posix::pump_input(c, source, h, wait_ms);
+  if (c.input_records().empty() && c.input_ended()) {
+    c.set_last_error(kErrorHandleEof);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 bool GetNumberOfConsoleInputEvents(Handle h, std::uint32_t* count) {
-  if (!check_input(h)) return false;
-  PosixConsole::instance().pump_input(0);
+  *count = 0;
+  if (!pump(h, 0)) return false;
   *count = static_cast<std::uint32_t>(PosixConsole::instance().input_records().size());
   return true;
 }
 
-// Never blocks: with nothing queued it reports 0 records read.
 bool ReadConsoleInputA(Handle h, InputRecord* records, std::uint32_t count, std::uint32_t* read) {
-  if (!check_input(h)) return false;
+  if (read) *read = 0;
+  if (!pump(h, 0)) return false;
   PosixConsole& c = PosixConsole::instance();
-  if (c.input_records().empty()) c.pump_input(0);
   std::uint32_t n = 0;
   while (n < count && c.input_records().pop(records[n])) ++n;
   if (read) *read = n;
   return true;
 }
 
+// Waits on the input itself, so that a key ends the sleep at once; a sleep
+// with no input to wait on is a plain one.
 void Sleep(std::uint32_t milliseconds) {
   PosixConsole& c = PosixConsole::instance();
   c.flush();
-  if (!c.input_records().empty() || c.pump_input(milliseconds)) return;
+  if (!c.input_records().empty()) return;
+  const Handle in = c.std_handle(kStdInputHandle);
+  const InputSource source = c.input_source(in);
+  if (!c.input_ended() && (source == InputSource::kTerminal || source == InputSource::kRedirected)) {
+    posix::pump_input(c, source, in, std::max(milliseconds, kSystemTickMs));
+    return;
+  }
   struct timespec ts {
     static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L
   };

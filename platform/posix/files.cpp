@@ -60,8 +60,9 @@ void wait_for_terminal_input(PosixConsole& c) {
   }
 }
 
-// Typed keys caught while the terminal was asked for its cursor come first;
-// the terminal did not echo them, so the model draws them.
+// Bytes typed while the terminal was asked for its cursor come first. The
+// terminal is in key mode, so nothing is echoed and the bytes are the keys'
+// own.
 bool read_console_input(PosixConsole& c, void* buffer, std::uint32_t count,
                         std::uint32_t* read_count) {
   c.flush();
@@ -69,16 +70,9 @@ bool read_console_input(PosixConsole& c, void* buffer, std::uint32_t count,
   std::uint32_t n = 0;
   std::uint8_t b = 0;
   while (n < count && c.key_bytes().pop(b)) bytes[n++] = static_cast<char>(b);
-  bool echoes = c.terminal().started() && c.terminal().echoes_lines();
   if (n == 0) {
     wait_for_terminal_input(c);
     if (!read_fd(STDIN_FILENO, buffer, count, &n)) return false;
-  }
-  // In canonical mode the terminal has echoed the line at the cursor: the
-  // model follows, and the terminal's cursor is no longer where we left it.
-  if (echoes && n > 0) {
-    c.teletype(bytes, n, c.terminal().shown_attr());
-    c.terminal().forget_cursor();
   }
   *read_count = n;
   return true;

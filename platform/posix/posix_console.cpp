@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/files.h"
 
 namespace platform::posix {
@@ -10,6 +12,8 @@ namespace {
 
 constexpr Handle kConsoleIn = 0;
 constexpr Handle kConsoleOut = 1;
+// A remote terminal's sequences may arrive in pieces further apart.
+constexpr std::uint32_t kRemoteEscapeTimeoutMs = 100;
 
 int std_index(std::int32_t which) {
   switch (which) {
@@ -93,6 +97,10 @@ void PosixConsole::use_headless(const testing::HeadlessOptions& options) {
   captured_stderr_.clear();
   input_records_.clear();
   key_bytes_.clear();
+  decoder_ = KeyDecoder{};
+  redirected_ = RedirectedKeyDecoder{};
+  input_started_ = false;
+  input_ended_ = false;
 }
 
 void PosixConsole::flush() {
@@ -106,10 +114,31 @@ void PosixConsole::teletype(const char* data, std::uint32_t count, std::uint16_t
   }
 }
 
-bool PosixConsole::pump_input(std::uint32_t wait_ms) {
-  if (headless_ || pump_ == nullptr || !tty_in_) return false;
-  pump_(*this, wait_ms);
-  return true;
+InputSource PosixConsole::input_source(Handle h) {
+  // Only standard input is console input, in whatever form it comes.
+  if (fakes_.find(h) != nullptr) {
+    return h == std_handles_[0] ? InputSource::kFake : InputSource::kNone;
+  }
+  if (h != kConsoleIn) return InputSource::kNone;
+  if (headless_) return InputSource::kQueue;
+  return tty_in_ ? InputSource::kTerminal : InputSource::kRedirected;
+}
+
+// Asked for the cursor together with the keyboard protocol, so the screen
+// side starts first when standard output is the same terminal.
+void PosixConsole::start_input() {
+  if (input_started_ || headless_) return;
+  input_started_ = true;
+  if (!tty_in_) return;
+  if (std::getenv("SSH_TTY") != nullptr) decoder_ = KeyDecoder(kRemoteEscapeTimeoutMs);
+  if (tty_out_) {
+    start_terminal();
+  } else {
+    terminal_.enter_key_mode();
+  }
+  decoder_.set_kitty_flags(terminal_.kitty_flags());
+  // A late cursor report is a reply, not Shift+F3.
+  if (terminal_.started() && !terminal_.cursor_answered()) decoder_.expect_cursor_report(true);
 }
 
 void PosixConsole::restore() {

@@ -8,6 +8,8 @@
 
 #include "platform/console_input.h"
 #include "platform/posix/fake_files.h"
+#include "platform/posix/key_decoder.h"
+#include "platform/posix/key_decoder_redirected.h"
 #include "platform/posix/ring_queue.h"
 #include "platform/posix/screen_model.h"
 #include "platform/posix/terminal.h"
@@ -19,11 +21,14 @@ namespace platform::posix {
 inline constexpr std::size_t kInputRecordQueue = 4096;
 using InputRecords = RingQueue<InputRecord, kInputRecordQueue>;
 
-class PosixConsole;
-// Reads what the terminal has sent into key_bytes(), turns it into
-// input_records(), and waits at most wait_ms for something to arrive. The
-// terminal's key input installs it; without one a terminal gives no records.
-using InputPump = void (*)(PosixConsole& console, std::uint32_t wait_ms);
+// Where the records of a console input handle come from.
+enum class InputSource {
+  kNone,        // not a console input handle
+  kQueue,       // the headless console: what tests push
+  kTerminal,    // standard input is a terminal: its bytes through the key decoder
+  kRedirected,  // standard input is a file or pipe: each byte a key
+  kFake,        // a test's FakeFile as standard input, read as redirected input
+};
 
 class PosixConsole {
  public:
@@ -62,9 +67,14 @@ class PosixConsole {
   // key bytes), and the raw bytes read from the terminal but not yet decoded.
   InputRecords& input_records() { return input_records_; }
   KeyBytes& key_bytes() { return key_bytes_; }
-  void set_input_pump(InputPump pump) { pump_ = pump; }
-  // Runs the pump on a real terminal; false when there is none to run.
-  bool pump_input(std::uint32_t wait_ms);
+  InputSource input_source(Handle h);
+  KeyDecoder& decoder() { return decoder_; }
+  RedirectedKeyDecoder& redirected() { return redirected_; }
+  // Key mode and the keyboard protocol, the first time keys are read.
+  void start_input();
+  // No more bytes will come; the queued records are the last.
+  void end_input() { input_ended_ = true; }
+  bool input_ended() const { return input_ended_; }
 
   // Brings the terminal up to date with the model (one write).
   void flush();
@@ -93,7 +103,10 @@ class PosixConsole {
   std::string captured_stderr_;
   InputRecords input_records_;
   KeyBytes key_bytes_;
-  InputPump pump_ = nullptr;
+  KeyDecoder decoder_;
+  RedirectedKeyDecoder redirected_;
+  bool input_started_ = false;
+  bool input_ended_ = false;
 };
 
 }  // namespace platform::posix

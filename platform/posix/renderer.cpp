@@ -37,29 +37,54 @@ void draw_cell(const Cell& cell, int x, int y, int width, TerminalState& term,
   }
 }
 
+// What an update needs around its cells: the cursor is hidden only when it
+// has to jump to reach them, and autowrap is turned off only when the last
+// column is drawn. A typed character at the cursor is then its glyph alone.
+struct Framing {
+  bool hide_cursor = false;
+  bool autowrap_off = false;
+};
+
+Framing framing_for(GridView shown, GridView wanted, const TerminalState& term) {
+  Framing f;
+  bool known = term.cursor_known;
+  int next_x = term.x;
+  int next_y = term.y;
+  std::size_t i = 0;
+  for (int y = 0; y < wanted.height; ++y) {
+    for (int x = 0; x < wanted.width; ++x, ++i) {
+      const Cell& want = wanted.cells[i];
+      if (!want.written || want == shown.cells[i]) continue;
+      if (!known || x != next_x || y != next_y) f.hide_cursor = true;
+      known = x + 1 < wanted.width;  // as draw_cell leaves it
+      f.autowrap_off = f.autowrap_off || !known;
+      next_x = x + 1;
+      next_y = y;
+    }
+  }
+  return f;
+}
+
 }  // namespace
 
 std::size_t render_capacity(std::size_t cells) { return cells * kMostPerCell + kMostFraming; }
 
 void render(GridView shown, GridView wanted, Coord cursor, TerminalState& term,
             std::string& out) {
-  bool drawing = false;
+  const Framing f = framing_for(shown, wanted, term);
+  if (f.hide_cursor) ansi::hide_cursor(out);
+  if (f.autowrap_off) ansi::autowrap_off(out);
   std::size_t i = 0;
   for (int y = 0; y < wanted.height; ++y) {
     for (int x = 0; x < wanted.width; ++x, ++i) {
       const Cell& want = wanted.cells[i];
       if (!want.written || want == shown.cells[i]) continue;
-      if (!drawing) {
-        ansi::hide_cursor(out);
-        ansi::autowrap_off(out);
-        drawing = true;
-      }
       draw_cell(want, x, y, wanted.width, term, out);
     }
   }
-  if (drawing) ansi::autowrap_on(out);
+  if (f.autowrap_off) ansi::autowrap_on(out);
   move_to(cursor.X, cursor.Y, term, out);
-  if (drawing) ansi::show_cursor(out);
+  if (f.hide_cursor) ansi::show_cursor(out);
 }
 
 }  // namespace platform::posix

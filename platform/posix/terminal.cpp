@@ -26,8 +26,10 @@ constexpr int kQueryWaitSshMs = 1000;
 // Shared with the signal paths.
 std::atomic<bool> g_terminal_changed{false};
 std::atomic<bool> g_resized{false};
+std::atomic<bool> g_screen_changed{false};  // escape sequences went to standard output
+std::atomic<bool> g_kitty_pushed{false};
 struct termios g_found_modes;
-bool g_have_found_modes = false;
+std::atomic<bool> g_have_found_modes{false};
 
 void on_resize(int) { g_resized.store(true); }
 
@@ -71,6 +73,34 @@ void read_replies(ansi::QueryScan& scan, KeyBytes& keys) {
   for (char c : bytes) keys.push(static_cast<std::uint8_t>(c));
 }
 
+// Every control character becomes a plain byte except the interrupt, so that
+// Ctrl+S, Ctrl+Q, Ctrl+Y, Ctrl+Z, Ctrl+\, Ctrl+V and Ctrl+O reach the key
+// decoder and Ctrl+C stops the program as it does everywhere else.
+struct termios key_modes(const struct termios& found) {
+  struct termios keys = found;
+  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+  keys.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP));
+  keys.c_cc[VQUIT] = _POSIX_VDISABLE;
+  keys.c_cc[VSUSP] = _POSIX_VDISABLE;
+#ifdef VDSUSP
+  keys.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+  keys.c_cc[VMIN] = 0;
+  keys.c_cc[VTIME] = 0;
+  return keys;
+}
+
+// Async-signal-safe: write only.
+void write_raw(std::string_view bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    ssize_t n = write(kOut, bytes.data() + sent, bytes.size() - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+}
+
 }  // namespace
 
 bool write_all(int fd, const char* data, std::size_t count, std::size_t* done) {
@@ -91,20 +121,21 @@ bool write_all(int fd, const char* data, std::size_t count, std::size_t* done) {
 
 void terminal_emergency_restore() noexcept {
   if (!g_terminal_changed.exchange(false)) return;
-  const std::string_view reset = ansi::kExitReset;
-  std::size_t sent = 0;
-  while (sent < reset.size()) {
-    ssize_t n = write(kOut, reset.data() + sent, reset.size() - sent);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    sent += static_cast<std::size_t>(n);
+  if (g_screen_changed.load()) {
+    if (g_kitty_pushed.load()) write_raw(ansi::kKittyPop);
+    write_raw(ansi::kExitReset);
   }
-  if (g_have_found_modes) tcsetattr(kIn, TCSANOW, &g_found_modes);
+  // Key events of the kitty protocol not read by now (the release of the
+  // last Enter) would reach the shell as text: they are dropped with the
+  // switch.
+  const int when = g_kitty_pushed.load() ? TCSAFLUSH : TCSANOW;
+  if (g_have_found_modes.load()) tcsetattr(kIn, when, &g_found_modes);
 }
 
 void Terminal::start(ScreenModel& model, KeyBytes& keys) {
   started_ = true;
-  if (isatty(kIn) && tcgetattr(kIn, &g_found_modes) == 0) g_have_found_modes = true;
+  enter_key_mode();
+  g_screen_changed.store(true);
   g_terminal_changed.store(true);
   struct sigaction sa {};
   sa.sa_handler = on_resize;
@@ -117,29 +148,34 @@ void Terminal::start(ScreenModel& model, KeyBytes& keys) {
   model.reset(width, height);
   shown_.assign(model.cells().size(), Cell{});
   out_.reserve(render_capacity(shown_.size()));
-  query_cursor(model, keys);
+  query(model, keys);
   model.clear_dirty();
 }
 
-// Without an answer the cursor stays at the top-left and the terminal's own
+// The replies can only be read from a terminal in key mode. Without a
+// cursor report the cursor stays at the top-left and the terminal's own
 // cursor is unknown, so the first draw starts with a CUP.
-void Terminal::query_cursor(ScreenModel& model, KeyBytes& keys) {
+void Terminal::query(ScreenModel& model, KeyBytes& keys) {
   state_ = TerminalState{};
-  if (!g_have_found_modes) return;
-  struct termios quiet = g_found_modes;
-  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  quiet.c_cc[VMIN] = 0;
-  quiet.c_cc[VTIME] = 0;
-  if (tcsetattr(kIn, TCSANOW, &quiet) != 0) return;
+  if (!key_mode_) return;
   out_.clear();
-  ansi::cursor_query(out_);
+  ansi::start_queries(out_);
   ansi::QueryScan scan;
   if (write_all(kOut, out_.data(), out_.size(), nullptr)) read_replies(scan, keys);
-  tcsetattr(kIn, TCSANOW, &g_found_modes);
   out_.clear();
+  if (scan.have_kitty_flags) push_kitty_flags();
   if (!scan.have_position) return;
+  cursor_answered_ = true;
   Coord pos{static_cast<std::int16_t>(scan.x), static_cast<std::int16_t>(scan.y)};
   if (model.set_cursor(pos)) state_ = TerminalState{true, scan.x, scan.y, false, 7};
+}
+
+void Terminal::push_kitty_flags() {
+  ansi::kitty_push(out_, ansi::kKittyFlags);
+  // Set first: a signal during the write must still pop what may have arrived.
+  g_kitty_pushed.store(true);
+  if (write_all(kOut, out_.data(), out_.size(), nullptr)) kitty_flags_ = ansi::kKittyFlags;
+  out_.clear();
 }
 
 void Terminal::resize(ScreenModel& model) {
@@ -170,20 +206,13 @@ void Terminal::flush(ScreenModel& model) {
 }
 
 bool Terminal::enter_key_mode() {
-  if (!started_ || !g_have_found_modes) return false;
-  struct termios keys = g_found_modes;
-  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
-  keys.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR));
-  keys.c_cc[VMIN] = 0;
-  keys.c_cc[VTIME] = 0;
-  return tcsetattr(kIn, TCSANOW, &keys) == 0;
-}
-
-bool Terminal::echoes_lines() const {
-  if (!g_have_found_modes) return false;
-  struct termios modes {};
-  if (tcgetattr(kIn, &modes) != 0) return false;
-  return (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO);
+  if (key_mode_) return true;
+  if (!isatty(kIn) || tcgetattr(kIn, &g_found_modes) != 0) return false;
+  g_have_found_modes.store(true);
+  g_terminal_changed.store(true);
+  const struct termios keys = key_modes(g_found_modes);
+  key_mode_ = tcsetattr(kIn, TCSANOW, &keys) == 0;
+  return key_mode_;
 }
 
 bool Terminal::write_through(int fd, const char* data, std::uint32_t count,
@@ -196,10 +225,10 @@ bool Terminal::write_through(int fd, const char* data, std::uint32_t count,
 }
 
 void Terminal::restore(ScreenModel& model) {
-  if (!started_) return;
-  flush(model);
+  if (started_) flush(model);
   terminal_emergency_restore();
   started_ = false;
+  key_mode_ = false;
 }
 
 }  // namespace platform::posix

@@ -19,40 +19,50 @@ using KeyBytes = RingQueue<std::uint8_t, kKeyByteQueue>;
 class Terminal {
  public:
   // Sizes the model to the terminal and puts its cursor where the terminal's
-  // is. Key bytes that arrive while the cursor is asked for go to keys.
+  // is; puts standard input in key mode and turns on the kitty keyboard
+  // protocol where the terminal has it. Key bytes that arrive while the
+  // terminal is asked go to keys.
   void start(ScreenModel& model, KeyBytes& keys);
   bool started() const { return started_; }
+  // The kitty keyboard flags pushed at start; 0 when the terminal has none.
+  unsigned kitty_flags() const { return kitty_flags_; }
+  // The terminal answered the cursor position request (a late answer is
+  // still on its way otherwise).
+  bool cursor_answered() const { return cursor_answered_; }
 
   // Makes the terminal show the model: one write, nothing when it already does.
   void flush(ScreenModel& model);
   // Something else moved the terminal's cursor (an echo, other output).
   void forget_cursor() { state_.cursor_known = false; }
-  // The attribute the terminal was last left in (7 when not known).
-  std::uint16_t shown_attr() const { return state_.attr_known ? state_.attr : 7; }
-  // Standard input as the key input wants it: no line editing, no echo,
-  // reads that return at once. Put back by restore.
+  // Standard input as the key input wants it, for the rest of the run: no
+  // line editing, no echo, no flow control, every key but Ctrl+C (which
+  // still interrupts) delivered as a byte, reads that return at once. Put
+  // back by restore. False when standard input is no terminal.
   bool enter_key_mode();
-  // Standard input is the terminal and it echoes whole lines itself.
-  bool echoes_lines() const;
   // Writes straight to a terminal descriptor; the caller flushes first.
   bool write_through(int fd, const char* data, std::uint32_t count, std::uint32_t* written);
 
-  // Flush, colours reset, cursor shown, autowrap on, termios as found.
-  // Runs once; later calls and the emergency path do nothing.
+  // Flush, colours reset, cursor shown, autowrap on, keyboard flags popped,
+  // termios as found. Runs once; later calls and the emergency path do
+  // nothing.
   void restore(ScreenModel& model);
 
  private:
   void resize(ScreenModel& model);
-  void query_cursor(ScreenModel& model, KeyBytes& keys);
+  void query(ScreenModel& model, KeyBytes& keys);
+  void push_kitty_flags();
 
   bool started_ = false;
+  bool key_mode_ = false;
+  bool cursor_answered_ = false;
+  unsigned kitty_flags_ = 0;
   std::vector<Cell> shown_;
   TerminalState state_;
   std::string out_;
 };
 
-// For fatal signal paths: puts the terminal modes and colours back using
-// only write and tcsetattr. Shares one flag with Terminal::restore, so the
+// For fatal signal paths: puts the terminal modes, keyboard flags and
+// colours back using only write and tcsetattr. Shares one flag with Terminal::restore, so the
 // terminal is put back exactly once.
 void terminal_emergency_restore() noexcept;
 

@@ -77,4 +77,6 @@ std::uint32_t queued_input() {
   return static_cast<std::uint32_t>(PosixConsole::instance().input_records().size());
 }
 
+void end_input() { PosixConsole::instance().end_input(); }
+
 }  // namespace platform::testing

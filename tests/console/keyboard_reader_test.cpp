@@ -220,4 +220,32 @@ TEST_F(KeyReader, AltReleaseWithoutCompositionIsNoKey) {
   EXPECT_FALSE(DoingNumChars);
 }
 
+TEST_F(KeyReader, AtTheEndOfTheInputReadKeyReturnsCtrlZInsteadOfWaiting) {
+  tap(chr('5'));
+  platform::testing::end_input();
+  EXPECT_FALSE(key_input_ended());  // a record is still queued
+  EXPECT_EQ(ReadKey(), '5');
+  EXPECT_FALSE(key_input_ended());  // its release is
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_TRUE(key_input_ended());
+  EXPECT_EQ(ReadKey(), 26);
+  EXPECT_EQ(ReadKey(), 26);
+}
+
+TEST_F(KeyReader, APendingSpecialCodeOutlivesTheEndOfTheInput) {
+  tap(kF1);
+  platform::testing::end_input();
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_FALSE(key_input_ended());
+  EXPECT_EQ(ReadKey(), 59);
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_TRUE(key_input_ended());
+}
+
+TEST_F(KeyReader, AnInputThatCannotBeReadHasEnded) {
+  Input.Handle = 7;  // no console input
+  EXPECT_TRUE(key_input_ended());
+  EXPECT_EQ(ReadKey(), 26);
+}
+
 }  // namespace

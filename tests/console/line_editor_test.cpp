@@ -154,6 +154,13 @@ TEST_F(LineEditor, OtherKeysThatEndTheLine) {
   }
 }
 
+TEST_F(LineEditor, BackspaceOnAnEmptyLineEchoesNothing) {
+  type({kBackspace, kCtrlS, kEnter});
+  EXPECT_EQ(edit(), "\r\n");
+  EXPECT_EQ(char_at(10, 5), ' ');
+  EXPECT_EQ(attr_at(10, 5), 7);  // a blank echo would have taken the window's colours
+}
+
 TEST_F(LineEditor, EnterOnAnEmptyLineGivesCrLf) {
   tap(kEnter);
   EXPECT_EQ(edit(), "\r\n");
@@ -292,6 +299,41 @@ TEST_F(LineEditor, NumberReplyThroughInput) {
   readln_end(Input);
   EXPECT_EQ(queued_input(), 1u);
   EXPECT_EQ(window_row(1), " 42");
+  reset_text_state();
+}
+
+// At the end of the input the editor hands over what was typed and stops
+// waiting; the next line is an empty buffer, which the streams take as the
+// end of the input, so a number read there is 0 without an error.
+TEST_F(LineEditor, EndOfInputHandsOverTheUnfinishedLine) {
+  type_text("12");
+  tap(kLeft);
+  platform::testing::end_input();
+  EXPECT_EQ(edit(), "12");
+  EXPECT_EQ(window_row(0), "12");
+  EXPECT_EQ(cursor().X, 11);  // where the editing left it
+  EXPECT_EQ(edit(), "");
+}
+
+TEST_F(LineEditor, NumberReadAtTheEndOfTheInputIsZero) {
+  reset_text_state();
+  AssignCrt(Input);
+  Reset(Input);
+  Input.Handle = platform::GetStdHandle(platform::kStdInputHandle);
+  type_text("7");
+  tap(kEnter);
+  platform::testing::end_input();
+  std::int32_t value = 0;
+  read_text_sint(Input, value);
+  readln_end(Input);
+  EXPECT_EQ(value, 7);
+  for (int i = 0; i < 2; ++i) {
+    value = 99;
+    read_text_sint(Input, value);
+    readln_end(Input);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(InOutRes, 0);
+  }
   reset_text_state();
 }
 

@@ -1,5 +1,6 @@
 // The whole program on a headless console: all static state reset, the
-// replies scripted on standard input, the run ended by the captured exit.
+// replies scripted on standard input (read as redirected input: each byte a
+// key typed into the line editor), the run ended by the captured exit.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -70,7 +71,8 @@ class DrillRun : public ::testing::Test {
     stdin_ = pt::FakeFile{};
   }
 
-  // Each reply is one read from standard input, as a typed line would be.
+  // Each reply is one read from standard input. When the replies run out,
+  // the input has ended and every further number reads as 0.
   RunResult run(const std::vector<std::string>& replies) {
     stdin_.reads = replies;
     pt::set_std_handle(platform::kStdInputHandle, pt::add_fake_file(stdin_));

@@ -156,6 +156,20 @@ TEST_F(DrillRun, FailedReplyEndsTheProgramWithAFourLineReport) {
   }
 }
 
+// Replies that run out, as a piped standard input does: every later number
+// reads as 0 and the drill runs to its normal end instead of waiting.
+TEST_F(DrillRun, InputThatEndsEarlyRunsTheDrillToItsEnd) {
+  const std::vector<std::vector<std::string>> inputs = {{"2\r\n"}, {"2"}, {"3\n"}};
+  const char* const counts[] = {"2", "2", "3"};
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    prepare({});
+    const auto result = run(inputs[i]);
+    EXPECT_TRUE(result.exited) << i;
+    EXPECT_EQ(result.exit_code, 0u) << i;
+    EXPECT_EQ(text_at(29, 15), kMistakesLabel + std::string(counts[i])) << i;
+  }
+}
+
 TEST_F(DrillRun, SameTickAsksTheSameExamples) {
   const auto replies = replies_for(kTick, {true, true});
   run(replies);
@@ -170,9 +184,11 @@ TEST_F(DrillRun, FinalScreen) {
   const auto result = run(replies_for(kTick, {true}));
   ASSERT_EQ(result.exit_code, 0u);
   std::vector<std::string> rows(25);
-  rows[0] = "Ведите количество примеров";
+  // The replies are echoed where they were typed.
+  rows[0] = "Ведите количество примеров 1";
   rows[5] = std::string(34, ' ') + "Чему равно";
-  rows[7] = std::string(36, ' ') + std::to_string(a) + "*" + std::to_string(b) + "=";
+  rows[7] = std::string(36, ' ') + std::to_string(a) + "*" + std::to_string(b) + "=" +
+            std::to_string(a * b);
   rows[9] = std::string(36, ' ') + "Молодец";
   rows[13] = std::string(21, ' ') + "Ответь и нажми Enter для нового примера";
   rows[15] = std::string(29, ' ') + "Количество ошибок0";
@@ -188,11 +204,12 @@ TEST_F(DrillRun, FinalScreen) {
   const Cell cells[] = {
       {0, 0, 0x07},   {28, 4, 0x07},  {29, 4, 0x37},  {49, 10, 0x37}, {50, 10, 0x07},
       {29, 11, 0x07}, {29, 15, 0x17}, {49, 17, 0x17}, {29, 18, 0x07}, {21, 13, 0x07},
+      {27, 0, 0x07},  {40, 7, 0x37},  // echoes in the colours of their window
   };
   for (const Cell& c : cells) EXPECT_EQ(pt::attr_at(c.x, c.y), c.attr) << c.x << "," << c.y;
   const platform::Coord at = pt::cursor();
-  EXPECT_EQ(at.X, 29 + 13);  // behind the grade, waiting for the last Enter
-  EXPECT_EQ(at.Y, 16);
+  EXPECT_EQ(at.X, 29);  // the last Enter's echo: the start of the next row
+  EXPECT_EQ(at.Y, 17);
 }
 
 }  // namespace

@@ -51,5 +51,28 @@ TEST(CursorQuery, AReplySplitAcrossReadsIsFoundOnceComplete) {
   EXPECT_EQ(bytes, "");
 }
 
+TEST(CursorQuery, KittyFlagsReplyIsTakenOnlyWithItsNumber) {
+  struct Case {
+    const char* bytes;
+    const char* left;
+    bool have_kitty_flags;
+    unsigned flags;
+  };
+  const Case cases[] = {
+      {"\x1b[?0u\x1b[3;4R\x1b[?62c", "", true, 0},
+      {"\x1b[?31u", "", true, 31},
+      {"\x1b[?u", "\x1b[?u", false, 0},      // a query, not a reply
+      {"\x1b[97;5u", "\x1b[97;5u", false, 0},  // a kitty key: kept as typed
+  };
+  for (const Case& c : cases) {
+    std::string bytes = c.bytes;
+    QueryScan scan;
+    scan_query_replies(bytes, scan);
+    EXPECT_EQ(bytes, c.left) << c.bytes;
+    EXPECT_EQ(scan.have_kitty_flags, c.have_kitty_flags) << c.bytes;
+    EXPECT_EQ(scan.kitty_flags, c.flags) << c.bytes;
+  }
+}
+
 }  // namespace
 }  // namespace platform::posix::ansi
