@@ -67,8 +67,12 @@ TEST_F(StreamsTest, ResetAndRewriteWaitForAClearResultOpenTextDoesNot) {
   Reset(t);
   Rewrite(t);
   EXPECT_EQ(t.Mode, fmClosed);
+  EXPECT_EQ(t.InOutFunc, nullptr);  // the driver's open was never called
   OpenText(t, fmOutput);
+  EXPECT_EQ(t.InOutFunc, &RecordingDriver::write);  // it was called this time
   EXPECT_EQ(t.Mode, fmClosed);  // the pending result counts as a failed open
+  EXPECT_EQ(InOutRes, 4);
+  t.InOutFunc = nullptr;
   InOutRes = 0;
   OpenText(t, fmOutput);
   EXPECT_EQ(t.Mode, fmOutput);

@@ -81,13 +81,22 @@ TEST_F(StreamsTest, CtrlZAtTheStartStopsAllLaterReads) {
 }
 
 TEST_F(StreamsTest, CtrlZInsideALineEndsTheTokenAndStaysUnread) {
-  FakeFile pipe;
-  TextRec t;
-  open_reader(t, pipe, {"12\x1a" "34\r\n"});
-  EXPECT_EQ(read_reply(t).value, 12);
-  EXPECT_EQ(t.BufPos, 2);
-  EXPECT_EQ(read_reply(t).value, 0);
-  EXPECT_EQ(t.BufPos, 2);
+  struct Case {
+    const char* input;
+    std::int32_t mark_at;  // where the byte 26 stays for good
+  };
+  // Right behind the token, or behind the rest of the line that readln_end
+  // is skipping.
+  constexpr Case kCases[] = {{"12\x1a" "34\r\n56\r\n", 2}, {"12 ab\x1a" "34\r\n56\r\n", 5}};
+  for (const Case& c : kCases) {
+    FakeFile pipe;
+    TextRec t;
+    open_reader(t, pipe, {c.input});
+    EXPECT_EQ(read_reply(t).value, 12) << c.input;
+    EXPECT_EQ(t.BufPos, c.mark_at) << c.input;
+    EXPECT_EQ(read_reply(t).value, 0) << c.input;
+    EXPECT_EQ(t.BufPos, c.mark_at) << c.input;
+  }
 }
 
 TEST_F(StreamsTest, CtrlZIsASeparatorWhenItMarksNoEnd) {
