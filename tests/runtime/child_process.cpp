@@ -15,6 +15,8 @@ namespace runtime_test {
 
 namespace {
 
+constexpr rlim_t kChildStackLimit = 8u << 20;
+
 struct Running {
   pid_t pid = -1;
   int out_fd = -1;
@@ -30,6 +32,13 @@ Running start(const std::vector<std::string>& argv) {
     // Children that die by a fault leave no core files behind.
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
+    // An unlimited stack would let the overflow child eat memory for long
+    // before it runs out.
+    rlimit stack{};
+    if (getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur > kChildStackLimit) {
+      stack.rlim_cur = kChildStackLimit;
+      setrlimit(RLIMIT_STACK, &stack);
+    }
     dup2(in[0], 0);
     dup2(out[1], 1);
     close(in[0]);

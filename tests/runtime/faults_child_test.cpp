@@ -155,15 +155,17 @@ TEST(FaultReport, FaultWhileTheFramesAreWalkedEndsTheWalkQuietly) {
 #if !defined(__x86_64__)
   GTEST_SKIP() << "the bad frame is set up in x86-64 code";
 #endif
+  // The walk's own fault (216) changes neither the report nor the exit code
+  // of the first error (200).
   const ChildEnd end = run_fault_child("badframe");
   ASSERT_TRUE(end.exited) << "signal " << end.signal;
-  EXPECT_EQ(end.exit_code, 216);
+  EXPECT_EQ(end.exit_code, 200);
   const std::vector<std::string> lines = report_lines(end.output);
   ASSERT_EQ(lines.size(), 3u) << end.output;
   int error = 0;
   std::string address;
   ASSERT_TRUE(parse_error_line(lines[0], error, address)) << lines[0];
-  EXPECT_EQ(error, 216);
+  EXPECT_EQ(error, 200);
   EXPECT_EQ(lines[1], "  $" + address);
   EXPECT_EQ(lines[2], "");
 }
@@ -177,11 +179,18 @@ TEST(FaultReport, MaskedExceptionsAndAReturningMainRoutineEndWithZero) {
   }
 }
 
+// Declined: with all sixteen slots taken, and on a stack that is not the
+// program's.
 TEST(FaultReport, ADeclinedFaultEndsByItsSignal) {
-  const ChildEnd end = run_fault_child("declined");
-  EXPECT_FALSE(end.exited) << "exited with " << end.exit_code;
-  EXPECT_EQ(end.signal, runtime_test::signal_number("SEGV"));
-  EXPECT_EQ(end.output, "");
+  for (const char* kind : {"declined", "foreign"}) {
+#if !defined(__x86_64__)
+    if (std::string(kind) == "foreign") continue;  // the stack switch is x86-64 code
+#endif
+    const ChildEnd end = run_fault_child(kind);
+    EXPECT_FALSE(end.exited) << kind << " exited with " << end.exit_code;
+    EXPECT_EQ(end.signal, runtime_test::signal_number("SEGV")) << kind;
+    EXPECT_EQ(end.output, "") << kind;
+  }
 }
 
 TEST(FaultReport, AFaultAfterRemovalGoesToTheHandlerFoundAtInstallation) {

@@ -104,21 +104,41 @@ FAULT_ROUTINE void run_illegal_instruction() {
 // end:illegal
 
 // begin:badframe
-// Faults with a frame pointer that leads nowhere: the report's frame walk
-// faults on its first read.
+// Divides by zero with a frame pointer that leads nowhere: the report's
+// frame walk then faults with an access violation on its first read.
 FAULT_ROUTINE void fault_with_bad_frame() {
 #if defined(__x86_64__)
   asm volatile(
       "movq %%rbp, %%r12\n\t"
       "movq $0x1000, %%rbp\n\t"
-      "movl $1, 0x0\n\t"
+      "xorl %%ecx, %%ecx\n\t"
+      "movl $1, %%eax\n\t"
+      "cltd\n\t"
+      "idivl %%ecx\n\t"
       "movq %%r12, %%rbp"
       :
       :
-      : "r12", "memory");
+      : "r12", "rax", "rcx", "rdx", "memory");
 #endif
 }
 // end:badframe
+
+// Faults with the stack pointer on a stack that is none of the program's
+// own: the filter declines it.
+FAULT_ROUTINE void fault_on_foreign_stack() {
+#if defined(__x86_64__)
+  alignas(16) static unsigned char foreign_stack[64u << 10];
+  unsigned char* const top = foreign_stack + sizeof foreign_stack - 64;
+  asm volatile(
+      "movq %%rsp, %%r12\n\t"
+      "movq %0, %%rsp\n\t"
+      "movl $1, 0x0\n\t"
+      "movq %%r12, %%rsp"
+      :
+      : "r"(top)
+      : "r12", "memory");
+#endif
+}
 
 // Once the filter is removed, a fault is the system's again.
 FAULT_ROUTINE void fault_after_removal() {
@@ -161,6 +181,7 @@ constexpr Kind kKinds[] = {
     {"badframe", fault_with_bad_frame},
     {"removed", fault_after_removal},
     {"declined", fault_with_slots_full},
+    {"foreign", fault_on_foreign_stack},
     {"wait", wait_for_signal},
     {"return", return_to_entry},
 };
