@@ -6,6 +6,7 @@
 #include "drill/exitpath.h"
 #include "drill/frame_walk.h"
 #include "platform/process.h"
+#include "runtime/process_state.h"
 
 std::jmp_buf* frame_walk_guard = nullptr;
 
@@ -15,10 +16,13 @@ ShortString HexStr(const void* address) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   // An offset into the image: the same from run to run, and what addr2line
   // takes.
+  // The module handle the start-up recorded, so that a report after a fault
+  // inside the loader does not ask the loader again.
+  const std::uintptr_t base =
+      main_instance != 0 ? main_instance : platform::GetModuleHandleA(nullptr);
   std::uint32_t value = 0;
   if (address != nullptr) {
-    value = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address) -
-                                       platform::GetModuleHandleA(nullptr));
+    value = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address) - base);
   }
   ShortString s;
   s.len = 8;
