@@ -144,29 +144,43 @@ void BM_DrillScript(benchmark::State& state) {
 }
 BENCHMARK(BM_DrillScript);
 
-// One typed digit after the question window is up: the common case.
+// Digits typed one by one after the "=" of the question window, each flushed
+// as the line editor flushes its echo: the common case. Only the typed keys
+// are counted; putting the reply back to empty between rounds is not.
 void BM_OneDigitEcho(benchmark::State& state) {
+  constexpr int kReplyColumn = 40;
+  constexpr int kReplyLength = 8;
   Flusher f;
   for (Update update : kScript) {
     update(f.model);
     f.flush();
   }
-  f.bytes = 0;
-  f.writes = 0;
+  long bytes = 0;
+  long writes = 0;
   long allocations = 0;
-  long flushes = 0;
-  std::uint8_t digit = '0';
+  long keys = 0;
   for (auto _ : state) {
-    const long before = g_allocations.load();
-    put_text(f.model, 40, 7, std::string_view(reinterpret_cast<char*>(&digit), 1), 0x37);
+    state.PauseTiming();
+    clear_window(f.model, kReplyColumn, 7, kReplyColumn + kReplyLength - 1, 7, 0x37);
+    f.model.set_cursor({kReplyColumn, 7});
     f.flush();
+    f.bytes = 0;
+    f.writes = 0;
+    state.ResumeTiming();
+    const long before = g_allocations.load();
+    for (int i = 0; i < kReplyLength; ++i) {
+      const char digit = static_cast<char>('1' + i);
+      put_text(f.model, kReplyColumn + i, 7, std::string_view(&digit, 1), 0x37);
+      f.flush();
+    }
     allocations += g_allocations.load() - before;
-    digit = digit == '9' ? '0' : static_cast<std::uint8_t>(digit + 1);
-    ++flushes;
+    bytes += f.bytes;
+    writes += f.writes;
+    keys += kReplyLength;
   }
-  const double n = static_cast<double>(flushes);
-  state.counters["bytes_per_update"] = static_cast<double>(f.bytes) / n;
-  state.counters["writes_per_update"] = static_cast<double>(f.writes) / n;
+  const double n = static_cast<double>(keys);
+  state.counters["bytes_per_update"] = static_cast<double>(bytes) / n;
+  state.counters["writes_per_update"] = static_cast<double>(writes) / n;
   state.counters["allocations_per_flush"] = static_cast<double>(allocations) / n;
 }
 BENCHMARK(BM_OneDigitEcho);
