@@ -1,9 +1,13 @@
 // A program that enters through the process entry like the drill and then
 // faults on purpose, in the way argv[1] names. Each fault routine lies
 // between its begin and end marker lines, which the tests use to check that
-// the report's address resolves to it.
-#include <cstring>
+// the report's address resolves to it. A kind named "console-<kind>" first
+// starts the console as the drill does and waits for one key.
+#include <cstdint>
+#include <string_view>
 
+#include "console/crt.h"
+#include "console/shortstring.h"
 #include "console/textrec.h"
 #include "drill/exitpath.h"
 #include "drill/modules.h"
@@ -186,10 +190,33 @@ constexpr Kind kKinds[] = {
     {"return", return_to_entry},
 };
 
+constexpr std::string_view kConsolePrefix = "console-";
+constexpr std::uint8_t kCyan = 3;
+
 void (*chosen)() = nullptr;
+bool with_console = false;
+
+// The whole module table, so that the terminal is in key mode, then a line
+// in a cyan window: the colours in force when the chosen way out comes are
+// not the terminal's own. The key read draws the window and lets the caller
+// choose the moment.
+void start_console() {
+  InitializeModules();
+  Window(30, 5, 50, 11);
+  TextBackground(kCyan);
+  ClrScr();
+  write_text_shortstr(0, get_output(), make_shortstring("ready"));
+  write_end(get_output());
+  char key = 0;
+  Do_Read(StdInputHandle, &key, 1);
+}
 
 [[gnu::noinline]] void child_main() {
-  SysInit();
+  if (with_console) {
+    start_console();
+  } else {
+    SysInit();
+  }
   chosen();
   if (chosen != return_to_entry) Do_Exit();
 }
@@ -198,8 +225,11 @@ void (*chosen)() = nullptr;
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  std::string_view name = argv[1];
+  with_console = name.starts_with(kConsolePrefix);
+  if (with_console) name.remove_prefix(kConsolePrefix.size());
   for (const Kind& k : kKinds) {
-    if (std::strcmp(argv[1], k.name) == 0) chosen = k.run;
+    if (name == k.name) chosen = k.run;
   }
   if (chosen == nullptr) return 2;
   EntryInformation_t info{};

@@ -1,0 +1,221 @@
+// Every way the program ends leaves the terminal as it was found: the modes
+// of the pseudo-terminal as before the start, and, after the last text it
+// drew, the colours, the cursor, the line wrap and the keypad switched back.
+// Endings by a signal must still end by that signal.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "tests/e2e/keys.h"
+#include "tests/e2e/pty_session.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kPrompt = "Ведите количество примеров ";
+
+// What the program sends that a terminal keeps after the program has gone.
+enum Mode { kColours, kCursorShown, kAutowrap, kKeypad, kModeCount };
+constexpr std::array<const char*, kModeCount> kModeNames = {
+    "colours (SGR)", "cursor visibility (DECTCEM)", "line wrap (DECAWM)",
+    "keypad mode (DECKPAM/DECKPNM)"};
+
+struct Switch {
+  Mode mode;
+  bool restores;  // back to the terminal's own state
+};
+
+std::optional<Switch> classify(std::string_view seq) {
+  if (seq == "\x1b>" || seq == "\x1b=") return Switch{kKeypad, seq == "\x1b>"};
+  if (seq == "\x1b[?25h" || seq == "\x1b[?25l") return Switch{kCursorShown, seq.back() == 'h'};
+  if (seq == "\x1b[?7h" || seq == "\x1b[?7l") return Switch{kAutowrap, seq.back() == 'h'};
+  if (seq.size() >= 3 && seq[1] == '[' && seq.back() == 'm') {
+    const std::string_view params = seq.substr(2, seq.size() - 3);
+    return Switch{kColours, params.empty() || params == "0"};
+  }
+  return std::nullopt;
+}
+
+// The length of the escape sequence at bytes[0] == ESC: a CSI with its
+// parameters up to the final byte, or ESC and one more byte.
+std::size_t sequence_length(std::string_view bytes) {
+  if (bytes.size() < 2) return bytes.size();
+  if (bytes[1] != '[') return 2;
+  std::size_t i = 2;
+  while (i < bytes.size() && (bytes[i] < 0x40 || bytes[i] > 0x7E)) ++i;
+  return i < bytes.size() ? i + 1 : i;
+}
+
+bool is_drawn_text(char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F; }
+
+// Empty when every mode is switched back after the last text drawn;
+// otherwise what is not.
+std::string modes_left_changed(std::string_view transcript) {
+  std::array<std::optional<bool>, kModeCount> last{};
+  for (std::size_t i = 0; i < transcript.size();) {
+    if (transcript[i] != '\x1b') {
+      if (is_drawn_text(transcript[i])) last.fill(std::nullopt);
+      ++i;
+      continue;
+    }
+    const std::size_t len = sequence_length(transcript.substr(i));
+    if (const auto sw = classify(transcript.substr(i, len))) last[sw->mode] = sw->restores;
+    i += len;
+  }
+  std::string problems;
+  for (int m = 0; m < kModeCount; ++m) {
+    if (!last[m]) problems += std::string(kModeNames[m]) + ": not reset after the last text\n";
+    if (last[m] == false) problems += std::string(kModeNames[m]) + ": left changed\n";
+  }
+  return problems;
+}
+
+bool same_end(const ExitStatus& a, const ExitStatus& b) {
+  return a.exited == b.exited && (a.exited ? a.code == b.code : a.signal == b.signal);
+}
+
+ExitStatus exit_code(int code) { return {true, code, 0}; }
+ExitStatus killed_by(int signal) { return {false, -1, signal}; }
+
+// Before the way out: the terminal is in the program's key mode, so that
+// putting it back is something to check.
+void expect_modes_changed(const PtySession& session) {
+  EXPECT_NE(mode_changes(session.modes_at_start(), session.modes()), "")
+      << "the program should have switched the terminal to key mode";
+  EXPECT_NE(session.transcript().find("\x1b="), std::string::npos)
+      << "the program should have switched the keypad to application mode";
+}
+
+void expect_left_as_found(PtySession& session, const ExitStatus& expected) {
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status.has_value()) << "still running\n" << session.describe();
+  EXPECT_TRUE(same_end(*status, expected)) << "ended with " << *status << ", expected "
+                                           << expected << "\n" << session.describe();
+  EXPECT_EQ(mode_changes(session.modes_at_start(), session.modes()), "");
+  EXPECT_EQ(modes_left_changed(session.transcript()), "") << session.describe();
+}
+
+bool cyan_at(const VtermScreen& s, int col, int row) {
+  return s.cell(col, row).bg == Colour::indexed(kAnsiCyan);
+}
+
+// An example is asked: "a*b=" at (37, 8) in the cyan window.
+bool example_shown(const VtermScreen& s) {
+  const std::string t = s.text(37, 8, 4);
+  return t.size() == 4 && t[1] == '*' && t[3] == '=' && cyan_at(s, 37, 8);
+}
+
+struct WayOut {
+  const char* name;
+  bool at_example;    // else at the first prompt
+  int signal;         // sent to the process; 0: keys are typed instead
+  const char* keys;
+  ExitStatus expected;
+};
+
+const WayOut kDrillWaysOut[] = {
+    {"SigtermAtPrompt", false, SIGTERM, nullptr, killed_by(SIGTERM)},
+    {"SighupAtPrompt", false, SIGHUP, nullptr, killed_by(SIGHUP)},
+    {"SigtermAtExample", true, SIGTERM, nullptr, killed_by(SIGTERM)},
+    {"SighupAtExample", true, SIGHUP, nullptr, killed_by(SIGHUP)},
+    {"CtrlCAtExample", true, 0, keys::kCtrlC, killed_by(SIGINT)},
+    {"RunTimeErrorAtExample", true, 0, "x\r", exit_code(106)},
+    {"NormalEnd", false, 0, "0\r\r", exit_code(0)},
+};
+
+void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
+
+class DrillWayOut : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(DrillWayOut, LeavesTheTerminalAsFound) {
+  const WayOut& way = GetParam();
+  PtySession session(TABLEDRILL_EXE);
+  ASSERT_EQ(session.error(), "");
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) {
+    return s.text(1, 1, 27) == kPrompt;
+  })) << session.describe();
+  if (way.at_example) {
+    session.send("1\r");
+    ASSERT_TRUE(session.wait_for(example_shown)) << session.describe();
+  }
+  expect_modes_changed(session);
+
+  if (way.signal != 0) {
+    session.send_signal(way.signal);
+  } else {
+    session.send(way.keys);
+  }
+  expect_left_as_found(session, way.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drill, DrillWayOut, ::testing::ValuesIn(kDrillWaysOut),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// "Runtime error <code> at $" and eight hex digits, somewhere on the screen.
+bool shows_report(const VtermScreen& s, int code) {
+  const std::string head = "Runtime error " + std::to_string(code) + " at $";
+  for (int row = 1; row <= s.rows(); ++row) {
+    const std::string line = s.row_text(row);
+    const std::size_t at = line.find(head);
+    if (at == std::string::npos) continue;
+    const std::string digits = line.substr(at + head.size());
+    return digits.size() == 8 && digits.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+  }
+  return false;
+}
+
+struct ChildFault {
+  const char* kind;  // a fault child kind that starts the console first
+  ExitStatus expected;
+  int report;  // the run-time error on screen; 0: none
+};
+
+const ChildFault kChildFaults[] = {
+    {"console-nullwrite", exit_code(216), 216},
+    {"console-declined", killed_by(SIGSEGV), 0},
+#if defined(__x86_64__)
+    {"console-foreign", killed_by(SIGSEGV), 0},
+#endif
+};
+
+void PrintTo(const ChildFault& fault, std::ostream* out) { *out << fault.kind; }
+
+class FaultWayOut : public ::testing::TestWithParam<ChildFault> {};
+
+// The child waits for a key in a cyan window, with the terminal in key mode
+// as in the drill, and faults once the key comes.
+TEST_P(FaultWayOut, LeavesTheTerminalAsFound) {
+  const ChildFault& fault = GetParam();
+  // A child that dies by its fault leaves no core file behind.
+  PtySession session("/bin/sh", {.args = {"-c", std::string("ulimit -c 0; exec '") +
+                                                    FAULT_CHILD_EXE + "' " + fault.kind}});
+  ASSERT_EQ(session.error(), "");
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) {
+    return s.text(30, 5, 5) == "ready" && cyan_at(s, 30, 5);
+  })) << session.describe();
+  expect_modes_changed(session);
+
+  session.send("k");
+  expect_left_as_found(session, fault.expected);
+  if (fault.report != 0) {
+    EXPECT_TRUE(shows_report(session.screen(), fault.report)) << session.describe();
+  } else {
+    EXPECT_EQ(session.screen().screen_text().find("Runtime error"), std::string::npos)
+        << session.describe();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultChild, FaultWayOut, ::testing::ValuesIn(kChildFaults),
+                         [](const auto& info) {
+                           std::string name = info.param.kind;
+                           for (char& c : name) c = c == '-' ? '_' : c;
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace e2e
