@@ -1,3 +1,5 @@
+// The floating-point exceptions on processors other than x86, through the
+// C library's environment (x86 processors: platform/fpu_x86.cpp).
 #include "platform/fpu.h"
 
 #if !defined(__x86_64__) && !defined(__i386__)
@@ -6,22 +8,7 @@
 
 namespace platform {
 
-#if defined(__x86_64__) || defined(__i386__)
-
-void fpu_load_control_words(std::uint16_t x87_control, std::uint32_t sse_control, bool load_sse) {
-  asm volatile("fninit\n\tfldcw %0" : : "m"(x87_control));
-  if (load_sse) asm volatile("ldmxcsr %0" : : "m"(sse_control));
-}
-
-bool cpu_has_sse() { return __builtin_cpu_supports("sse"); }
-bool cpu_has_mmx() { return __builtin_cpu_supports("mmx"); }
-
-void run_sse_probe_instruction() {
-  // Spelt as bytes so that its length is certain: 0F 57 C0.
-  asm volatile(".byte 0x0f, 0x57, 0xc0" : : : "xmm0");
-}
-
-#else
+#if !defined(__x86_64__) && !defined(__i386__)
 
 namespace {
 // The x87 mask bits, also those of the SSE word shifted by 7.

@@ -1,5 +1,7 @@
-// The x87 and SSE control words on an x86-64 processor.
+// The x87 and SSE control words on an x86 processor, whatever the system.
 #include "platform/fpu.h"
+
+#if defined(__x86_64__) || defined(__i386__)
 
 namespace platform {
 
@@ -17,3 +19,5 @@ void run_sse_probe_instruction() {
 }
 
 }  // namespace platform
+
+#endif
