@@ -1,4 +1,4 @@
-// libFuzzer target for the terminal key decoder. Not part of the CMake build.
+// libFuzzer target for the terminal key decoder (fuzz/CMakeLists.txt builds it too).
 //
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
 //     fuzz/key_decoder_fuzz.cpp platform/posix/key_decoder.cpp \
