@@ -65,7 +65,8 @@ inline constexpr Key kScrollLock{145, 70, 0, 0};
 // modifiers); the scan code does not matter for ordinary characters.
 constexpr Key chr(std::uint8_t c) { return {c, 0, c, 0}; }
 
-// A numeric keypad digit while the left Alt key is held, Num Lock off.
+// A numeric keypad digit (Num Lock on) while the left Alt key is held,
+// which reports no character.
 constexpr Key alt_keypad(int digit) {
   constexpr std::uint16_t kScans[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
   return {static_cast<std::uint16_t>(0x60 + digit), kScans[digit], 0, kLAlt};

@@ -274,10 +274,14 @@ TEST_F(LineEditor, EachLineStartsAtTheConsoleCursor) {
   EXPECT_EQ(window_row(1), "c");
 }
 
-TEST_F(LineEditor, RestoresTheConsoleOutputCodePage) {
+// The echo of a code page 866 byte shows its Cyrillic letter whatever page
+// the console had; that page is back afterwards.
+TEST_F(LineEditor, EchoesInTheTextCodePageAndRestoresTheConsoles) {
   platform::SetConsoleOutputCP(1251);
+  tap(Key{'F', 33, 0xA0, 0});  // "а" in code page 866, a no-break space in 1251
   tap(kEnter);
-  edit();
+  EXPECT_EQ(edit(), "\xA0\r\n");
+  EXPECT_EQ(platform::testing::row_text(5).substr(10, 2), "а");
   EXPECT_EQ(platform::GetConsoleOutputCP(), 1251u);
 }
 
