@@ -198,9 +198,14 @@ void PtySession::send_signal(int signal) {
   if (pid_ > 0 && !status_) kill(pid_, signal);
 }
 
-void PtySession::resize(int cols, int rows) {
+void PtySession::resize(int cols, int rows) { set_size(cols, rows, false); }
+
+void PtySession::resize_and_clear(int cols, int rows) { set_size(cols, rows, true); }
+
+void PtySession::set_size(int cols, int rows, bool clear) {
   drain();
   screen_.resize(cols, rows);
+  if (clear) screen_.reset();
   winsize size{};
   size.ws_col = static_cast<unsigned short>(cols);
   size.ws_row = static_cast<unsigned short>(rows);

@@ -62,6 +62,10 @@ class PtySession {
 
   void send_signal(int signal);
   void resize(int cols, int rows);
+  // The same for a terminal that forgets what it showed when it is resized:
+  // the emulator is reset before the program hears of the new size, so only
+  // a redraw brings anything back.
+  void resize_and_clear(int cols, int rows);
 
   const VtermScreen& screen() const { return screen_; }
   // Everything the program wrote, as raw bytes.
@@ -78,6 +82,7 @@ class PtySession {
   void reap(bool block);
   void write_all(std::string_view bytes);
   void pass_replies();
+  void set_size(int cols, int rows, bool clear);
 
   VtermScreen screen_;
   int master_ = -1;

@@ -77,6 +77,8 @@ void VtermScreen::resize(int cols, int rows) {
   vterm_set_size(vt_, rows, cols);
 }
 
+void VtermScreen::reset() { vterm_screen_reset(screen_, 1); }
+
 Cell VtermScreen::cell(int col, int row) const {
   Cell out;
   VTermScreenCell c{};

@@ -54,6 +54,9 @@ class VtermScreen {
   // last call; the caller sends it back to the program.
   std::string take_replies();
   void resize(int cols, int rows);
+  // A hard reset: every cell blank in the default colours, the cursor at
+  // the top-left, the modes as at power-on.
+  void reset();
 
   int cols() const { return cols_; }
   int rows() const { return rows_; }
