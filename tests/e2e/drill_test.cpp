@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/e2e/drill_screen.h"
 #include "tests/e2e/keys.h"
 #include "tests/e2e/pty_session.h"
 
@@ -17,26 +18,8 @@ using keys::kEnter;
 // A reply as typed: the text, then Enter.
 std::string line(std::string_view text) { return std::string(text) + kEnter; }
 
-constexpr const char* kPrompt = "Ведите количество примеров ";
-constexpr const char* kInstruction = "Ответь и нажми Enter для нового примера";
-constexpr const char* kHeading = "Чему равно";
-constexpr const char* kRight = "Молодец";
-constexpr const char* kWrong = "Ошибка";
-
-struct Rect {
-  int left, top, right, bottom;
-};
-constexpr Rect kExampleWindow{30, 5, 50, 11};
-constexpr Rect kResultWindow{30, 16, 50, 18};
-
-int columns_of(const std::string& utf8) {
-  int n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 PtySession::Condition shows(int col, int row, std::string text) {
-  return [=](const VtermScreen& s) { return s.text(col, row, columns_of(text)) == text; };
+  return [=](const VtermScreen& s) { return text_at(s, col, row, text); };
 }
 
 bool blank(const VtermScreen& s, int col, int row, int len) {
@@ -89,14 +72,6 @@ class DrillTest : public ::testing::Test {
     EXPECT_FALSE(session_.wait_exit(milliseconds{100}).has_value()) << session_.describe();
   }
 
-  void expect_clean_exit() {
-    const auto status = session_.wait_exit();
-    ASSERT_TRUE(status.has_value()) << "still running\n" << session_.describe();
-    EXPECT_TRUE(status->exited) << *status;
-    EXPECT_EQ(status->code, 0) << session_.describe();
-    EXPECT_EQ(mode_changes(session_.modes_at_start(), session_.modes()), "");
-  }
-
   PtySession session_{TABLEDRILL_EXE};
 };
 
@@ -129,7 +104,7 @@ TEST_F(DrillTest, TwoExamplesOneWrongEndsWithGradeFour) {
 
   expect_waiting();
   session_.send(kEnter);
-  expect_clean_exit();
+  expect_clean_exit(session_);
 }
 
 TEST_F(DrillTest, NoExamplesGivesGradeFive) {
@@ -142,7 +117,7 @@ TEST_F(DrillTest, NoExamplesGivesGradeFive) {
   expect_corners(session_.screen(), kResultWindow, Colour::indexed(kAnsiBlue));
   expect_waiting();
   session_.send(kEnter);
-  expect_clean_exit();
+  expect_clean_exit(session_);
 }
 
 struct BadReply {

@@ -11,13 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "tests/e2e/drill_screen.h"
 #include "tests/e2e/keys.h"
 #include "tests/e2e/pty_session.h"
 
 namespace e2e {
 namespace {
-
-constexpr const char* kPrompt = "Ведите количество примеров ";
 
 // What the program sends that a terminal keeps after the program has gone.
 enum Mode { kColours, kCursorShown, kAutowrap, kKeypad, kModeCount };

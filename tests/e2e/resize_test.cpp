@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/e2e/drill_screen.h"
 #include "tests/e2e/keys.h"
 #include "tests/e2e/pty_session.h"
 
@@ -15,31 +16,8 @@ namespace {
 
 using keys::kEnter;
 
-constexpr const char* kPrompt = "Ведите количество примеров ";
-constexpr const char* kInstruction = "Ответь и нажми Enter для нового примера";
-constexpr const char* kHeading = "Чему равно";
 constexpr int kAnswerCol = 41;  // behind "a*b=" at (37, 8)
 constexpr int kAnswerRow = 8;
-
-struct Rect {
-  int left, top, right, bottom;
-};
-constexpr Rect kExampleWindow{30, 5, 50, 11};
-constexpr Rect kResultWindow{30, 16, 50, 18};
-
-int columns_of(const std::string& utf8) {
-  int n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
-bool shows(const VtermScreen& s, int col, int row, const std::string& text) {
-  return s.text(col, row, columns_of(text)) == text;
-}
-
-bool cursor_at(const VtermScreen& s, int col, int row) {
-  return s.cursor().col == col && s.cursor().row == row;
-}
 
 // "a*b=" at (37, 8), as the window shows the factors.
 std::optional<std::string> factors_on(const VtermScreen& s) {
@@ -64,8 +42,8 @@ bool filled(const VtermScreen& s, const Rect& r, const Colour& bg) {
 
 // Everything the drill has put up by the time it waits for an answer.
 bool example_screen(const VtermScreen& s, const std::string& count, const std::string& factors) {
-  return shows(s, 1, 1, kPrompt + count) && shows(s, 22, 14, kInstruction) &&
-         filled(s, kExampleWindow, Colour::indexed(kAnsiCyan)) && shows(s, 35, 6, kHeading) &&
+  return text_at(s, 1, 1, kPrompt + count) && text_at(s, 22, 14, kInstruction) &&
+         filled(s, kExampleWindow, Colour::indexed(kAnsiCyan)) && text_at(s, 35, 6, kHeading) &&
          s.text(37, kAnswerRow, 4) == factors && cursor_at(s, kAnswerCol, kAnswerRow);
 }
 
@@ -82,7 +60,7 @@ class ResizeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(session_.error(), "");
-    ASSERT_TRUE(session_.wait_for([](const VtermScreen& s) { return shows(s, 1, 1, kPrompt); }))
+    ASSERT_TRUE(session_.wait_for([](const VtermScreen& s) { return text_at(s, 1, 1, kPrompt); }))
         << session_.describe();
   }
 
@@ -105,7 +83,7 @@ class ResizeTest : public ::testing::Test {
     session_.resize_and_clear(cols, rows);
     const VtermScreen& s = session_.screen();
     ASSERT_EQ(s.cols(), cols);
-    ASSERT_TRUE(shows(s, 1, 1, std::string(static_cast<std::size_t>(cols), ' ')));
+    ASSERT_TRUE(text_at(s, 1, 1, std::string(static_cast<std::size_t>(cols), ' ')));
     ASSERT_EQ(s.cell(kExampleWindow.left, kExampleWindow.top).bg, Colour{});
   }
 
@@ -113,22 +91,14 @@ class ResizeTest : public ::testing::Test {
     const std::string digits = std::to_string(value);
     session_.send(digits);
     EXPECT_TRUE(session_.wait_for([&](const VtermScreen& s) {
-      return shows(s, kAnswerCol, kAnswerRow, digits) &&
+      return text_at(s, kAnswerCol, kAnswerRow, digits) &&
              cursor_at(s, kAnswerCol + columns_of(digits), kAnswerRow);
     })) << "echo of " << digits << "\n" << session_.describe();
     EXPECT_EQ(session_.screen().cell(kAnswerCol, kAnswerRow).bg, Colour::indexed(kAnsiCyan));
     session_.send(kEnter);
-    EXPECT_TRUE(session_.wait_for([&](const VtermScreen& s) { return shows(s, 37, 10, verdict); }))
+    EXPECT_TRUE(session_.wait_for([&](const VtermScreen& s) { return text_at(s, 37, 10, verdict); }))
         << session_.describe();
     EXPECT_EQ(session_.screen().cell(37, 10).bg, Colour::indexed(kAnsiCyan));
-  }
-
-  void expect_clean_exit() {
-    const auto status = session_.wait_exit();
-    ASSERT_TRUE(status.has_value()) << "still running\n" << session_.describe();
-    EXPECT_TRUE(status->exited) << *status;
-    EXPECT_EQ(status->code, 0) << session_.describe();
-    EXPECT_EQ(mode_changes(session_.modes_at_start(), session_.modes()), "");
   }
 
   PtySession session_{TABLEDRILL_EXE};
@@ -171,11 +141,11 @@ TEST_F(ResizeTest, GrowAndShrinkRedrawEverythingInPlace) {
 
   session_.send(kEnter);
   ASSERT_TRUE(session_.wait_for([](const VtermScreen& s) {
-    return shows(s, 30, 16, "Количество ошибок1") && shows(s, 30, 17, "Ваша оценка 4");
+    return text_at(s, 30, 16, "Количество ошибок1") && text_at(s, 30, 17, "Ваша оценка 4");
   })) << session_.describe();
   EXPECT_TRUE(filled(session_.screen(), kResultWindow, Colour::indexed(kAnsiBlue)));
   session_.send(kEnter);
-  expect_clean_exit();
+  expect_clean_exit(session_);
 }
 
 // Shrunk through the example window, with the cursor outside the new size,
@@ -186,7 +156,7 @@ TEST_F(ResizeTest, ShrinkBelowTheWindowAndBackEndsNormally) {
   ASSERT_FALSE(factors.empty());
   // The prompt and the window's top-left corner are in both sizes.
   const auto drawn_again = [](const VtermScreen& s) {
-    return shows(s, 1, 1, std::string(kPrompt) + "1") &&
+    return text_at(s, 1, 1, std::string(kPrompt) + "1") &&
            s.cell(30, 5).bg == Colour::indexed(kAnsiCyan);
   };
   resize_wiped(35, 7);
@@ -202,10 +172,10 @@ TEST_F(ResizeTest, ShrinkBelowTheWindowAndBackEndsNormally) {
   session_.send(std::to_string(product_of(factors)) + kEnter);
   session_.send(kEnter);
   ASSERT_TRUE(session_.wait_for(
-      [](const VtermScreen& s) { return shows(s, 30, 17, "Ваша оценка 5"); }))
+      [](const VtermScreen& s) { return text_at(s, 30, 17, "Ваша оценка 5"); }))
       << session_.describe();
   session_.send(kEnter);
-  expect_clean_exit();
+  expect_clean_exit(session_);
 }
 
 }  // namespace

@@ -13,26 +13,16 @@
 #include <optional>
 #include <string>
 
+#include "tests/e2e/drill_screen.h"
 #include "tests/e2e/keys.h"
 #include "tests/e2e/pty_session.h"
 
 namespace e2e {
 namespace {
 
-constexpr const char* kPrompt = "Ведите количество примеров ";
 constexpr int kCountCol = 28;  // behind the prompt
 constexpr int kAnswerCol = 41;  // behind "a*b=" at (37, 8)
 constexpr int kAnswerRow = 8;
-
-int columns_of(const std::string& utf8) {
-  int n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
-bool cursor_at(const VtermScreen& s, int col, int row) {
-  return s.cursor().col == col && s.cursor().row == row;
-}
 
 // The text at (col, row) is `text` and the cursor stands right behind it.
 PtySession::Condition typed(int col, int row, std::string text) {
