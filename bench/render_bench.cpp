@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/renderer.h"
-#include "platform/posix/screen_model.h"
+#include "platform/posix/screen/renderer.h"
+#include "platform/model/screen_model.h"
 
 namespace {
 
@@ -35,10 +35,10 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 using platform::Coord;
-using platform::posix::Cell;
+using platform::Cell;
 using platform::posix::GridView;
-using platform::posix::Page;
-using platform::posix::ScreenModel;
+using platform::Page;
+using platform::ScreenModel;
 using platform::posix::TerminalState;
 
 constexpr int kWidth = 80;

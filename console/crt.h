@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "console/shortstring.h"
-#include "console/textrec.h"
+#include "streams/shortstring.h"
+#include "streams/textrec.h"
 
 using TCrtCoord = std::uint8_t;
 

@@ -2,7 +2,7 @@
 #include "console/crt.h"
 #include "console/crt_cells.h"
 #include "console/keyboard.h"
-#include "drill/errors.h"
+#include "runtime/errors.h"
 #include "platform/console_screen.h"
 #include "platform/files.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/textrec.h"
+#include "streams/textrec.h"
 #include "platform/console_input.h"
 
 std::uint8_t ScanCode = 0;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "console/textrec.h"
+#include "streams/textrec.h"
 
 std::int16_t CrtRead(TextRec& t);
 std::int16_t CrtReturn(TextRec& t);

@@ -6,13 +6,12 @@
 #include "drill/drill.h"
 
 #include "console/crt.h"
-#include "console/textrec.h"
+#include "streams/textrec.h"
 #include "drill/drill_state.h"
-#include "drill/errors.h"
-#include "drill/exitpath.h"
-#include "drill/modules.h"
+#include "runtime/errors.h"
+#include "runtime/exitpath.h"
+#include "runtime/modules.h"
 #include "drill/random.h"
-#include "drill/reset.h"
 #include "drill/texts.h"
 
 std::int16_t A = 0;

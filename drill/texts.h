@@ -1,7 +1,7 @@
 // The drill's screen texts, stored as code page 866 bytes.
 #pragma once
 
-#include "console/shortstring.h"
+#include "streams/shortstring.h"
 
 // "Ведите количество примеров "
 inline constexpr ShortString kPromptCount = make_shortstring(

@@ -20,8 +20,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/posix/key_decoder.h"
-#include "platform/posix/key_decoder_redirected.h"
+#include "platform/posix/keys/key_decoder.h"
+#include "platform/common/redirected_keys.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ void feed_all(KeyDecoder& d, std::span<const std::uint8_t> bytes, std::uint32_t 
 }
 
 void fuzz_redirected(std::span<const std::uint8_t> data) {
-  platform::posix::RedirectedKeyDecoder d;
+  platform::RedirectedKeyDecoder d;
   std::array<InputRecord, 16> out{};
   while (!data.empty()) {
     const auto result = d.decode(data, out);

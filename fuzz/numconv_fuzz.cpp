@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/numconv.h"
+#include "streams/numconv.h"
 
 namespace {
 

@@ -21,6 +21,11 @@ inline constexpr std::uint32_t kFileTypeDisk = 1;
 inline constexpr std::uint32_t kFileTypeChar = 2;
 inline constexpr std::uint32_t kFileTypePipe = 3;
 
+// Code pages by their system numbers: DOS Cyrillic, the program's texts'
+// own, and Windows Cyrillic, the ANSI code page of a Russian system.
+inline constexpr std::uint32_t kCodePage866 = 866;
+inline constexpr std::uint32_t kCodePage1251 = 1251;
+
 // A 0-based cell of the screen buffer.
 struct Coord {
   std::int16_t X;

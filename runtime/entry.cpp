@@ -1,8 +1,8 @@
 #include "runtime/entry.h"
 
-#include "drill/exitpath.h"
-#include "platform/faults.h"
-#include "runtime/faults.h"
+#include "runtime/exitpath.h"
+#include "platform/exceptions.h"
+#include "runtime/fault_filter.h"
 #include "runtime/outermost.h"
 #include "runtime/process_state.h"
 

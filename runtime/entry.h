@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "drill/modules.h"
+#include "runtime/modules.h"
 
 using MainRoutine = void (*)();
 
@@ -16,5 +16,4 @@ struct EntryInformation_t {
 
 extern EntryInformation_t EntryInformation;
 
-[[noreturn]] void _mainCRTStartup();
 [[noreturn]] void Exe_Entry(const EntryInformation_t& info);

@@ -2,9 +2,9 @@
 // fault and sends the faulting thread to JumpToHandleErrorFrame.
 #include <cstdint>
 
-#include "platform/faults.h"
-#include "platform/fpu.h"
-#include "runtime/faults.h"
+#include "platform/exceptions.h"
+#include "platform/control_words.h"
+#include "runtime/fault_filter.h"
 #include "runtime/fpu.h"
 
 std::uint8_t ExceptLevel = 0;

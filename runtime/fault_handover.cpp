@@ -1,8 +1,8 @@
 #include "runtime/fault_handover.h"
 
-#include "drill/errors.h"
-#include "drill/exitpath.h"
-#include "runtime/faults.h"
+#include "runtime/errors.h"
+#include "runtime/exitpath.h"
+#include "runtime/fault_filter.h"
 #include "runtime/fpu.h"
 
 extern "C" const void* pending_fault_address() {
@@ -19,13 +19,3 @@ extern "C" void hand_over_fault(void* frame) {
   // returning; should one return, the program still ends with the error.
   Halt(ErrorCode);
 }
-
-#if !defined(__x86_64__)
-// Entered by a jump with the faulting routine's registers, not by a call: the
-// frame link this function's own prologue saves is the faulting routine's
-// frame pointer. The stack pointer is aligned wherever the processor
-// enforces it.
-extern "C" [[gnu::noinline]] void JumpToHandleErrorFrame() {
-  hand_over_fault(*static_cast<void**>(__builtin_frame_address(0)));
-}
-#endif

@@ -1,6 +1,6 @@
 #include "runtime/fpu.h"
 
-#include "platform/fpu.h"
+#include "platform/control_words.h"
 
 bool has_sse_support = false;
 bool os_supports_sse = false;

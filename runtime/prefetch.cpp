@@ -1,7 +1,7 @@
 #include <cstdint>
 
-#include "platform/faults.h"
-#include "runtime/faults.h"
+#include "platform/exceptions.h"
+#include "runtime/fault_filter.h"
 
 namespace {
 

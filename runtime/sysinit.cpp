@@ -1,7 +1,7 @@
 #include "runtime/sysinit.h"
 
-#include "console/textrec.h"
-#include "platform/faults.h"
+#include "streams/textrec.h"
+#include "platform/exceptions.h"
 #include "platform/process.h"
 #include "runtime/fpu.h"
 #include "runtime/process_state.h"

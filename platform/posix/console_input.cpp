@@ -1,6 +1,6 @@
-// Console input records. The headless console serves what tests push; on a
-// terminal the queue is filled by the key decoder from the key bytes, and a
-// redirected standard input gives one key per byte.
+// Console input records. On a terminal the queue is filled by the key
+// decoder from the key bytes; a redirected standard input gives one key per
+// byte.
 #include "platform/console_input.h"
 
 #include <time.h>
@@ -33,7 +33,7 @@ bool pump(Handle h, std::uint32_t wait_ms) {
     c.set_last_error(kErrorInvalidHandle);
     return false;
   }
-  if (c.input_records().empty()) posix::pump_input(c, source, h, wait_ms);
+  if (c.input_records().empty()) posix::pump_input(c, source, wait_ms);
   if (c.input_records().empty() && c.input_ended()) {
     c.set_last_error(kErrorHandleEof);
     return false;
@@ -68,8 +68,8 @@ void Sleep(std::uint32_t milliseconds) {
   if (!c.input_records().empty()) return;
   const Handle in = c.std_handle(kStdInputHandle);
   const InputSource source = c.input_source(in);
-  if (!c.input_ended() && (source == InputSource::kTerminal || source == InputSource::kRedirected)) {
-    posix::pump_input(c, source, in, std::max(milliseconds, kSystemTickMs));
+  if (!c.input_ended() && source != InputSource::kNone) {
+    posix::pump_input(c, source, std::max(milliseconds, kSystemTickMs));
     return;
   }
   struct timespec ts {

@@ -1,4 +1,4 @@
-// Standard handles and byte I/O on descriptors, fakes and the console.
+// Standard handles and byte I/O on descriptors and the console.
 #include "platform/files.h"
 
 #include <poll.h>
@@ -8,17 +8,14 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/posix/error_numbers.h"
 #include "platform/posix/posix_console.h"
+#include "platform/posix/system/error_numbers.h"
+#include "platform/posix/system/write_all.h"
 
 namespace platform {
 namespace {
 
 using posix::PosixConsole;
-
-constexpr Handle kHeadlessIn = 0;
-constexpr Handle kHeadlessOut = 1;
-constexpr Handle kHeadlessErr = 2;
 
 bool fail(std::uint32_t error) {
   PosixConsole::instance().set_last_error(error);
@@ -28,10 +25,6 @@ bool fail(std::uint32_t error) {
 bool fail_errno() { return fail(posix::system_error_from_errno(errno)); }
 
 int to_fd(Handle h) { return h > INT_MAX ? -1 : static_cast<int>(h); }
-
-bool is_headless_std(Handle h) {
-  return PosixConsole::instance().headless() && h <= kHeadlessErr;
-}
 
 std::uint32_t file_type_of(mode_t mode) {
   if (S_ISCHR(mode)) return kFileTypeChar;
@@ -78,35 +71,21 @@ bool read_console_input(PosixConsole& c, void* buffer, std::uint32_t count,
   return true;
 }
 
-bool write_headless(PosixConsole& c, Handle h, const void* buffer, std::uint32_t count,
-                    std::uint32_t* written) {
-  const char* bytes = static_cast<const char*>(buffer);
-  if (h == kHeadlessIn) return fail(kErrorInvalidHandle);
-  if (h == kHeadlessErr) {
-    c.captured_stderr().append(bytes, count);
-  } else {
-    c.captured_stdout().append(bytes, count);
-    c.teletype(bytes, count, c.attribute());
-  }
-  *written = count;
-  return true;
-}
-
+// Output to the terminal behind the console goes after what the model
+// still has to draw.
 bool write_fd(PosixConsole& c, int fd, const void* buffer, std::uint32_t count,
               std::uint32_t* written) {
   const char* bytes = static_cast<const char*>(buffer);
-  bool to_terminal = c.terminal().started() && isatty(fd) == 1;
-  if (to_terminal) c.flush();
-  std::size_t done = 0;
-  bool ok = posix::write_all(fd, bytes, count, &done);
-  int saved = errno;
-  if (to_terminal && done > 0) c.terminal().forget_cursor();
-  *written = static_cast<std::uint32_t>(done);
-  if (!ok) {
-    errno = saved;
-    return fail_errno();
+  bool ok;
+  if (c.terminal().started() && isatty(fd) == 1) {
+    c.flush();
+    ok = c.terminal().write_through(fd, bytes, count, written);
+  } else {
+    std::size_t done = 0;
+    ok = posix::write_all(fd, bytes, count, &done);
+    *written = static_cast<std::uint32_t>(done);
   }
-  return true;
+  return ok || fail_errno();
 }
 
 }  // namespace
@@ -119,9 +98,6 @@ Handle GetStdHandle(std::int32_t which) {
 }
 
 std::uint32_t GetFileType(Handle h) {
-  PosixConsole& c = PosixConsole::instance();
-  if (posix::FakeSlot* slot = c.fakes().find(h)) return slot->file->file_type;
-  if (is_headless_std(h)) return kFileTypeChar;
   struct stat st {};
   if (to_fd(h) < 0 || fstat(to_fd(h), &st) != 0) {
     if (to_fd(h) < 0) errno = EBADF;
@@ -136,11 +112,6 @@ bool ReadFile(Handle h, void* buffer, std::uint32_t count, std::uint32_t* read_c
   std::uint32_t ignored = 0;
   if (read_count == nullptr) read_count = &ignored;
   *read_count = 0;
-  if (posix::FakeSlot* slot = c.fakes().find(h)) {
-    std::uint32_t error = posix::fake_read(*slot, buffer, count, read_count);
-    return error == 0 || fail(error);
-  }
-  if (is_headless_std(h)) return h == kHeadlessIn || fail(kErrorInvalidHandle);
   if (to_fd(h) < 0) return fail(kErrorInvalidHandle);
   if (h == STDIN_FILENO && c.is_console_input(h)) {
     return read_console_input(c, buffer, count, read_count);
@@ -154,11 +125,6 @@ bool WriteFile(Handle h, const void* buffer, std::uint32_t count, std::uint32_t*
   std::uint32_t ignored = 0;
   if (written == nullptr) written = &ignored;
   *written = 0;
-  if (posix::FakeSlot* slot = c.fakes().find(h)) {
-    std::uint32_t error = posix::fake_write(*slot->file, buffer, count, written);
-    return error == 0 || fail(error);
-  }
-  if (is_headless_std(h)) return write_headless(c, h, buffer, count, written);
   if (to_fd(h) < 0) return fail(kErrorInvalidHandle);
   if (c.is_console_output(h)) {
     if (c.screen(h) == nullptr) return false;
@@ -170,27 +136,17 @@ bool WriteFile(Handle h, const void* buffer, std::uint32_t count, std::uint32_t*
 }
 
 bool CloseHandle(Handle h) {
-  PosixConsole& c = PosixConsole::instance();
-  if (posix::FakeSlot* slot = c.fakes().find(h)) {
-    if (slot->file->closed) return fail(kErrorInvalidHandle);
-    slot->file->closed = true;
-    return true;
-  }
-  if (is_headless_std(h)) return true;
   if (to_fd(h) < 0) return fail(kErrorInvalidHandle);
   return ::close(to_fd(h)) == 0 || fail_errno();
 }
 
 bool GetConsoleMode(Handle h, std::uint32_t* mode) {
   PosixConsole& c = PosixConsole::instance();
-  // The console's own defaults: processed, wrapping output; line input with echo.
-  constexpr std::uint32_t kOutputMode = 0x0003;
-  constexpr std::uint32_t kInputMode = 0x0007;
   std::uint32_t value = 0;
   if (c.is_console_output(h)) {
-    value = kOutputMode;
+    value = kDefaultOutputMode;
   } else if (c.is_console_input(h)) {
-    value = kInputMode;
+    value = kDefaultInputMode;
   } else {
     return fail(kErrorInvalidHandle);
   }

@@ -65,21 +65,6 @@ void pump_redirected(PosixConsole& c, std::uint32_t wait_ms) {
   push_redirected(c, std::span(buffer.data(), got));
 }
 
-// A test's scripted file: one chunk per call, and its end (or a failing
-// read) is the end of the input.
-void pump_fake(PosixConsole& c, Handle h) {
-  const std::size_t want = redirected_read_size(c);
-  if (want == 0) return;
-  std::array<std::uint8_t, kReadChunk> buffer;
-  std::uint32_t got = 0;
-  if (fake_read(*c.fakes().find(h), buffer.data(), static_cast<std::uint32_t>(want), &got) != 0 ||
-      got == 0) {
-    c.end_input();
-    return;
-  }
-  push_redirected(c, std::span(buffer.data(), got));
-}
-
 constexpr std::uint8_t kCtrlC = 3;
 
 // Under the kitty keyboard protocol Ctrl+C comes as an escape sequence,
@@ -145,13 +130,11 @@ void pump_terminal(PosixConsole& c, std::uint32_t wait_ms) {
 
 }  // namespace
 
-void pump_input(PosixConsole& c, InputSource source, Handle h, std::uint32_t wait_ms) {
+void pump_input(PosixConsole& c, InputSource source, std::uint32_t wait_ms) {
   if (c.input_ended()) return;
   switch (source) {
     case InputSource::kTerminal: pump_terminal(c, wait_ms); return;
     case InputSource::kRedirected: pump_redirected(c, wait_ms); return;
-    case InputSource::kFake: pump_fake(c, h); return;
-    case InputSource::kQueue:
     case InputSource::kNone: return;
   }
 }

@@ -12,6 +12,6 @@ namespace platform::posix {
 // Moves what has arrived into the console's input records. With nothing
 // queued it waits at most wait_ms for input (a held ESC shortens the wait
 // to its deadline); it never waits for input that has ended.
-void pump_input(PosixConsole& console, InputSource source, Handle h, std::uint32_t wait_ms);
+void pump_input(PosixConsole& console, InputSource source, std::uint32_t wait_ms);
 
 }  // namespace platform::posix

@@ -8,9 +8,8 @@
 namespace platform::win32 {
 
 void RedirectedInput::refill(Handle h) {
-  head_ = 0;
-  end_ = 0;
-  while (end_ == 0 && !ended_) {
+  InputRecord decoded[kRecords];
+  while (records_.empty() && !ended_) {
     if (byte_pos_ == byte_end_) {
       std::uint32_t got = 0;
       // A broken pipe, a failed read and a read of nothing all end the input.
@@ -23,9 +22,9 @@ void RedirectedInput::refill(Handle h) {
     }
     const auto result =
         decoder_.decode(std::span<const std::uint8_t>(bytes_ + byte_pos_, byte_end_ - byte_pos_),
-                        std::span<InputRecord>(records_, kRecords));
+                        std::span<InputRecord>(decoded, kRecords));
     byte_pos_ += result.bytes;
-    end_ = result.records;
+    for (std::size_t i = 0; i < result.records; ++i) records_.push(decoded[i]);
   }
 }
 
@@ -39,13 +38,13 @@ bool RedirectedInput::would_wait(Handle h) {
 }
 
 std::uint32_t RedirectedInput::queued(Handle h) {
-  if (head_ == end_ && !ended_ && (byte_pos_ < byte_end_ || !would_wait(h))) refill(h);
-  return static_cast<std::uint32_t>(end_ - head_);
+  if (records_.empty() && !ended_ && (byte_pos_ < byte_end_ || !would_wait(h))) refill(h);
+  return static_cast<std::uint32_t>(records_.size());
 }
 
 std::uint32_t RedirectedInput::take(InputRecord* records, std::uint32_t count) {
   std::uint32_t n = 0;
-  while (n < count && head_ < end_) records[n++] = records_[head_++];
+  while (n < count && records_.pop(records[n])) ++n;
   return n;
 }
 

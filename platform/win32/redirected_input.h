@@ -7,7 +7,8 @@
 #include <cstdint>
 
 #include "platform/console_input.h"
-#include "platform/posix/key_decoder_redirected.h"
+#include "platform/common/redirected_keys.h"
+#include "platform/common/ring_queue.h"
 #include "platform/types.h"
 
 namespace platform::win32 {
@@ -20,7 +21,7 @@ class RedirectedInput {
   // was taken: ended() then tells.
   std::uint32_t queued(Handle h);
   std::uint32_t take(InputRecord* records, std::uint32_t count);
-  bool ended() const { return ended_ && head_ == end_; }
+  bool ended() const { return ended_ && records_.empty(); }
 
  private:
   static constexpr std::size_t kBytes = 256;
@@ -29,13 +30,11 @@ class RedirectedInput {
   void refill(Handle h);
   static bool would_wait(Handle h);
 
-  posix::RedirectedKeyDecoder decoder_;
+  RedirectedKeyDecoder decoder_;
   std::uint8_t bytes_[kBytes] = {};
   std::size_t byte_pos_ = 0;
   std::size_t byte_end_ = 0;
-  InputRecord records_[kRecords] = {};
-  std::size_t head_ = 0;
-  std::size_t end_ = 0;
+  RingQueue<InputRecord, kRecords> records_;
   bool ended_ = false;
 };
 

@@ -2,7 +2,7 @@
 // reserved for the main thread's stack, and the reserve the image asks for.
 #include "platform/win32/stacks.h"
 
-#include "platform/faults.h"
+#include "platform/exceptions.h"
 #include "platform/win32/native.h"
 
 namespace platform::win32 {

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "console/crt.h"
-#include "console/textrec.h"
+#include "streams/textrec.h"
 #include "platform/console_screen.h"
 #include "platform/files.h"
-#include "platform/testing.h"
+#include "platform/headless/testing.h"
 
 namespace crt_test {
 

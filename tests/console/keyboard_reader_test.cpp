@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "console/keyboard.h"
-#include "console/textrec.h"
+#include "streams/textrec.h"
 #include "keyboard_records.h"
 #include "platform/files.h"
-#include "platform/testing.h"
+#include "platform/headless/testing.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/console_input.h"
-#include "platform/testing.h"
+#include "platform/headless/testing.h"
 
 namespace keyboard_test {
 

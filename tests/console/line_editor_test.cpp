@@ -9,11 +9,11 @@
 #include "console/crt.h"
 #include "console/keyboard.h"
 #include "console/line_editor.h"
-#include "console/textrec.h"
+#include "streams/textrec.h"
 #include "keyboard_records.h"
 #include "platform/console_screen.h"
 #include "platform/files.h"
-#include "platform/testing.h"
+#include "platform/headless/testing.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "drill/random.h"
-#include "platform/testing.h"
+#include "platform/headless/testing.h"
 
 namespace {
 

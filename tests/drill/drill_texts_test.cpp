@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "drill/texts.h"
-#include "platform/cp866.h"
+#include "platform/common/cp866.h"
 
 namespace {
 

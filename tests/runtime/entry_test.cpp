@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "console/textrec.h"
-#include "drill/errors.h"
-#include "drill/modules.h"
-#include "drill/reset.h"
-#include "platform/faults.h"
-#include "platform/testing.h"
-#include "runtime/faults.h"
+#include "streams/textrec.h"
+#include "runtime/errors.h"
+#include "runtime/modules.h"
+#include "platform/exceptions.h"
+#include "platform/headless/testing.h"
+#include "runtime/fault_filter.h"
 #include "runtime/outermost.h"
 
 namespace {

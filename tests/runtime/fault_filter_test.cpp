@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/faults.h"
-#include "runtime/faults.h"
+#include "platform/exceptions.h"
+#include "runtime/fault_filter.h"
 #include "runtime/fpu.h"
 
 namespace {

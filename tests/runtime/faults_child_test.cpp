@@ -124,7 +124,7 @@ TEST_P(FaultReport, NamesTheFaultingInstructionAndEndsWithItsError) {
   const Markers markers = marker_lines(c.kind);
   ASSERT_NE(markers.faults, 0) << c.kind;
   EXPECT_EQ(line_in(resolve(address), "fault_child.cpp"), markers.faults) << resolve(address);
-  EXPECT_NE(line_in(resolve(lines[3].substr(3)), "outermost_x86_64.S"), -1)
+  EXPECT_NE(line_in(resolve(lines[3].substr(3)), "arch/x86_64/outermost.S"), -1)
       << "the walk should end in the entry's trampoline: " << resolve(lines[3].substr(3));
 }
 

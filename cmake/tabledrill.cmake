@@ -1,0 +1,68 @@
+# Build settings shared by every target of the program, its tests and its
+# benchmarks, given per target through tabledrill_options().
+
+# The run-time error report walks the saved frame chain, so every frame keeps
+# its frame pointer.
+set(TABLEDRILL_WARNINGS -Wall -Wextra)
+set(TABLEDRILL_FRAME_POINTERS -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer)
+
+option(TABLEDRILL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+set(TABLEDRILL_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+# The fuzzers (clang only) need the sanitizers and coverage in every library.
+option(TABLEDRILL_FUZZ "Build the fuzz targets (clang)" OFF)
+if(TABLEDRILL_FUZZ)
+  set(TABLEDRILL_SANITIZE ON)
+  list(APPEND TABLEDRILL_SANITIZERS -fsanitize=fuzzer-no-link)
+endif()
+
+function(tabledrill_options target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    return()
+  endif()
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${TABLEDRILL_WARNINGS} ${TABLEDRILL_FRAME_POINTERS})
+  if(TABLEDRILL_SANITIZE)
+    target_compile_options(${target} PRIVATE ${TABLEDRILL_SANITIZERS})
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# The hand-written pieces for a processor are chosen here, as the system's
+# backend is: TABLEDRILL_ABI names the processor with its calling convention
+# (x86_64, win64, aarch64), TABLEDRILL_CPU the processor family (x86).
+string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" tabledrill_processor)
+set(TABLEDRILL_ABI other)
+set(TABLEDRILL_CPU other)
+if(tabledrill_processor MATCHES "^(x86_64|amd64)$")
+  set(TABLEDRILL_CPU x86)
+  if(WIN32)
+    set(TABLEDRILL_ABI win64)
+  else()
+    set(TABLEDRILL_ABI x86_64)
+  endif()
+elseif(tabledrill_processor MATCHES "^i[3-6]86$")
+  set(TABLEDRILL_CPU x86)
+elseif(tabledrill_processor MATCHES "^(aarch64|arm64)$")
+  set(TABLEDRILL_ABI aarch64)
+endif()
+
+# For each piece, the file of that name in <dir>/arch/<abi>/, else in
+# <dir>/arch/<cpu>/, else the portable one in <dir>/arch/other/.
+function(tabledrill_arch_sources out dir)
+  set(sources)
+  foreach(piece ${ARGN})
+    set(found)
+    foreach(arch ${TABLEDRILL_ABI} ${TABLEDRILL_CPU} other)
+      if(NOT found)
+        file(GLOB found ${dir}/arch/${arch}/${piece}.*)
+      endif()
+    endforeach()
+    if(NOT found)
+      message(FATAL_ERROR "no ${piece} in ${dir}/arch for ${TABLEDRILL_ABI}")
+    endif()
+    list(APPEND sources ${found})
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()

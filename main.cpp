@@ -1,3 +1,0 @@
-#include "runtime/entry.h"
-
-int main() { _mainCRTStartup(); }

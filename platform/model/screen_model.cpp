@@ -1,0 +1,200 @@
+#include "platform/model/screen_model.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+struct Box {
+  int left, top, right, bottom;  // inclusive
+  bool empty() const { return left > right || top > bottom; }
+  bool holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+Box intersect(const SmallRect& r, const Box& b) {
+  return {std::max<int>(r.Left, b.left), std::max<int>(r.Top, b.top),
+          std::min<int>(r.Right, b.right), std::min<int>(r.Bottom, b.bottom)};
+}
+
+}  // namespace
+
+void ScreenModel::reset(int width, int height) {
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  cells_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Cell{});
+  scratch_.assign(cells_.size(), Cell{});
+  cursor_ = {0, 0};
+  wrap_pending_ = false;
+  dirty_ = true;
+}
+
+void ScreenModel::resize(int width, int height) {
+  std::vector<Cell> old = std::move(cells_);
+  int old_width = width_;
+  int old_height = height_;
+  Coord old_cursor = cursor_;
+  reset(width, height);
+  for (int y = 0; y < std::min(height_, old_height); ++y) {
+    for (int x = 0; x < std::min(width_, old_width); ++x) {
+      cells_[index(x, y)] = old[static_cast<std::size_t>(y) * old_width + x];
+    }
+  }
+  cursor_ = {static_cast<std::int16_t>(std::min<int>(old_cursor.X, width_ - 1)),
+             static_cast<std::int16_t>(std::min<int>(old_cursor.Y, height_ - 1))};
+}
+
+bool ScreenModel::contains(Coord pos) const {
+  return pos.X >= 0 && pos.Y >= 0 && pos.X < width_ && pos.Y < height_;
+}
+
+bool ScreenModel::set_cursor(Coord pos) {
+  if (!contains(pos)) return false;
+  cursor_ = pos;
+  wrap_pending_ = false;
+  dirty_ = true;
+  return true;
+}
+
+std::uint32_t ScreenModel::run_length(Coord first, std::uint32_t count) const {
+  if (!contains(first)) return 0;
+  std::size_t left = cells_.size() - first_index(first);
+  return static_cast<std::uint32_t>(std::min<std::size_t>(count, left));
+}
+
+std::uint32_t ScreenModel::fill_attr(Coord first, std::uint32_t count, std::uint16_t attr) {
+  std::uint32_t n = run_length(first, count);
+  for (std::size_t i = first_index(first), end = i + n; i < end; ++i) {
+    cells_[i].attr = attr;
+    cells_[i].written = true;
+  }
+  dirty_ = dirty_ || n > 0;
+  return n;
+}
+
+std::uint32_t ScreenModel::fill_char(Coord first, std::uint32_t count, std::uint8_t ch,
+                                     Page page) {
+  std::uint32_t n = run_length(first, count);
+  for (std::size_t i = first_index(first), end = i + n; i < end; ++i) {
+    cells_[i].ch = ch;
+    cells_[i].page = page;
+    cells_[i].written = true;
+  }
+  dirty_ = dirty_ || n > 0;
+  return n;
+}
+
+std::uint32_t ScreenModel::write_chars(Coord first, const char* chars, std::uint32_t count,
+                                       Page page) {
+  std::uint32_t n = run_length(first, count);
+  std::size_t start = n > 0 ? first_index(first) : 0;
+  for (std::uint32_t k = 0; k < n; ++k) {
+    Cell& cell = cells_[start + k];
+    cell.ch = static_cast<std::uint8_t>(chars[k]);
+    cell.page = page;
+    cell.written = true;
+  }
+  dirty_ = dirty_ || n > 0;
+  return n;
+}
+
+std::uint32_t ScreenModel::write_attrs(Coord first, const std::uint16_t* attrs,
+                                       std::uint32_t count) {
+  std::uint32_t n = run_length(first, count);
+  std::size_t start = n > 0 ? first_index(first) : 0;
+  for (std::uint32_t k = 0; k < n; ++k) {
+    cells_[start + k].attr = attrs[k];
+    cells_[start + k].written = true;
+  }
+  dirty_ = dirty_ || n > 0;
+  return n;
+}
+
+// The source is read whole before anything is written, so overlapping moves
+// are safe. Cells of the source that the moved block does not cover take the
+// fill; nothing outside the clip changes.
+bool ScreenModel::scroll(const SmallRect& rect, const SmallRect* clip_rect, Coord dest,
+                         const CharInfo& fill, Page page) {
+  const Box buffer{0, 0, width_ - 1, height_ - 1};
+  const Box src = intersect(rect, buffer);
+  if (src.empty()) return false;
+  const Box clip = clip_rect ? intersect(*clip_rect, buffer) : buffer;
+  const int dx = dest.X - rect.Left;
+  const int dy = dest.Y - rect.Top;
+  scratch_ = cells_;
+  const Cell blank{fill.AsciiChar, page, true, fill.Attributes};
+  for (int y = src.top; y <= src.bottom; ++y) {
+    for (int x = src.left; x <= src.right; ++x) {
+      if (clip.holds(x, y)) cells_[index(x, y)] = blank;
+    }
+  }
+  for (int y = src.top; y <= src.bottom; ++y) {
+    for (int x = src.left; x <= src.right; ++x) {
+      const int tx = x + dx;
+      const int ty = y + dy;
+      if (!buffer.holds(tx, ty) || !clip.holds(tx, ty)) continue;
+      const Cell& from = scratch_[index(x, y)];
+      Cell& to = cells_[index(tx, ty)];
+      // What the terminal showed in a never-written cell is unknown, so it
+      // cannot be moved; a written cell it lands on becomes a plain blank.
+      if (from.written) {
+        to = from;
+      } else if (scratch_[index(tx, ty)].written) {
+        to = Cell{' ', Page::kCp866, true, 7};
+      } else {
+        to = from;
+      }
+    }
+  }
+  dirty_ = true;
+  return true;
+}
+
+void ScreenModel::line_feed(std::uint16_t attr) {
+  cursor_.X = 0;
+  if (cursor_.Y + 1 < height_) {
+    ++cursor_.Y;
+    return;
+  }
+  if (height_ == 1) {
+    fill_char(Coord{0, 0}, static_cast<std::uint32_t>(width_), ' ', Page::kCp866);
+    fill_attr(Coord{0, 0}, static_cast<std::uint32_t>(width_), attr);
+    return;
+  }
+  const SmallRect whole{0, 1, static_cast<std::int16_t>(width_ - 1),
+                        static_cast<std::int16_t>(height_ - 1)};
+  scroll(whole, nullptr, Coord{0, 0}, CharInfo{' ', attr}, Page::kCp866);
+}
+
+void ScreenModel::teletype(std::uint8_t byte, std::uint16_t attr, Page page) {
+  dirty_ = true;
+  switch (byte) {
+    case 7:
+      return;
+    case 8:
+      wrap_pending_ = false;
+      if (cursor_.X > 0) --cursor_.X;
+      return;
+    case 13:
+      wrap_pending_ = false;
+      cursor_.X = 0;
+      return;
+    case 10:
+      wrap_pending_ = false;
+      line_feed(attr);
+      return;
+    default:
+      break;
+  }
+  if (wrap_pending_) {
+    wrap_pending_ = false;
+    line_feed(attr);
+  }
+  cells_[index(cursor_.X, cursor_.Y)] = Cell{byte, page, true, attr};
+  if (cursor_.X + 1 < width_) {
+    ++cursor_.X;
+  } else {
+    wrap_pending_ = true;
+  }
+}
+
+}  // namespace platform

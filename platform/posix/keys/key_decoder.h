@@ -1,0 +1,135 @@
+// Turns the bytes a terminal sends into console key records. A pure decoder:
+// the caller reads the terminal and the clock and hands over bytes with the
+// time they arrived; the decoder keeps a partial sequence between feeds and
+// says when it must be told the time again to decide a lone ESC.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "platform/console_input.h"
+#include "platform/posix/keys/key_decoder_params.h"
+#include "platform/common/key_tables.h"
+#include "platform/common/utf8.h"
+
+namespace platform::posix {
+
+// Replies of the terminal to queries, taken out of the key stream.
+struct CursorReport {
+  int row;     // 1-based, as reported
+  int column;  // 1-based
+};
+
+struct ModeReport {
+  int mode;
+  int value;  // 0 unknown, 1 set, 2 reset, 3 permanently set, 4 permanently reset
+  bool dec_private;
+};
+
+class KeyDecoder {
+ public:
+  static constexpr std::size_t kQueueCapacity = 64;
+  // Longest sequence kept; a longer one is skipped up to its final byte.
+  static constexpr std::size_t kMaxSequence = 64;
+
+  explicit KeyDecoder(std::uint32_t escape_timeout_ms = keys::kEscapeTimeoutMs);
+
+  // Takes bytes that arrived at `now_ms`, first deciding a held sequence whose
+  // time is up. Stops when the record queue is nearly full and returns how
+  // many bytes it took: feed the rest again after popping records.
+  std::size_t feed(std::span<const std::uint8_t> bytes, std::uint32_t now_ms);
+  // Decides a held sequence whose time is up at `now_ms` (a lone ESC becomes
+  // the Escape key). Does nothing while the queue is nearly full.
+  void expire(std::uint32_t now_ms);
+  // The time at which expire must be called, while an ESC sequence is held.
+  std::optional<std::uint32_t> deadline() const;
+
+  bool pop(InputRecord& record);
+  std::size_t queued() const { return count_; }
+  // Bytes of the partial sequence held now.
+  std::size_t held_bytes() const;
+
+  // The kitty keyboard flags in force: with "report event types" (2) a key
+  // sent as an escape sequence makes one record per reported event, and the
+  // terminal reports the release itself.
+  void set_kitty_flags(unsigned flags) { kitty_flags_ = flags; }
+  // While a cursor position request is outstanding, CSI row;col R is its
+  // reply; otherwise CSI 1;m R is xterm's modified F3.
+  void expect_cursor_report(bool expect) { cursor_expected_ = expect; }
+
+  // Replies seen since the last call; each is handed out once.
+  std::optional<unsigned> take_kitty_flags();
+  std::optional<CursorReport> take_cursor_report();
+  bool take_device_attributes();
+  std::optional<ModeReport> take_mode_report();
+
+ private:
+  enum class State { kGround, kEscape, kCsi, kCsiBracket, kSs3, kSkip, kUtf8 };
+  enum class Event { kTap, kPress, kRelease };
+
+  // Byte state machine (key_decoder.cpp).
+  void take(std::uint8_t byte);
+  void on_ground(std::uint8_t byte);
+  void on_escape(std::uint8_t byte);
+  void on_csi(std::uint8_t byte);
+  void on_csi_bracket(std::uint8_t byte);
+  void on_ss3(std::uint8_t byte);
+  void on_skip(std::uint8_t byte);
+  void on_utf8(std::uint8_t byte);
+  void append(std::uint8_t byte, std::size_t limit);
+  void abandon(std::uint8_t byte);
+  void to_ground();
+  void time_out();
+  bool waits_on_timer() const;
+  bool has_room() const;
+  void emit_character(char32_t ch);
+
+  // Complete sequences (key_decoder_sequences.cpp).
+  void finish_csi(std::uint8_t final);
+  void finish_ss3(std::uint8_t final);
+  void finish_reply(char prefix, char intermediate, std::uint8_t final, const CsiParams& p);
+  void finish_key(std::uint8_t final, const CsiParams& p);
+  void letter_key(const keys::KeyCode& key, const CsiParams& p);
+  void legacy_key(const keys::KeyCode& key, const CsiParams& p, int mods_field);
+  void tilde_key(const CsiParams& p);
+  void rxvt_key(const CsiParams& p, std::uint8_t final);
+  void cursor_or_f3(const CsiParams& p);
+  void win32_record(const CsiParams& p);
+  std::optional<Event> event_of(const CsiParams& p, int field) const;
+  std::uint32_t prefix_state() const { return alt_ ? kLeftAltPressed : 0; }
+
+  // Keys of the kitty protocol and modifyOtherKeys (key_decoder_kitty.cpp).
+  void kitty_key(int code, int shifted, int base, int mods, int text, Event event);
+  void text_key(int code, int shifted, int base, int mods, int text, Event event);
+  bool modifier_key(int code, int mods, Event event);
+  std::uint32_t modifier_state(int mods) const;
+
+  void emit(const keys::KeyCode& key, Event event, std::uint32_t extra_state);
+  void push(const InputRecord& record);
+
+  std::uint32_t timeout_ms_;
+  State state_ = State::kGround;
+  bool alt_ = false;  // an ESC prefix is pending: the key comes with left Alt
+  std::array<std::uint8_t, kMaxSequence> buf_{};
+  std::size_t len_ = 0;
+  std::uint32_t last_ms_ = 0;
+  Utf8Decoder utf8_;
+
+  unsigned kitty_flags_ = 0;
+  unsigned held_ = 0;  // keys::kHeld* bits
+  bool cursor_expected_ = false;
+
+  std::optional<unsigned> kitty_reply_;
+  std::optional<CursorReport> cursor_reply_;
+  bool device_attributes_reply_ = false;
+  std::optional<ModeReport> mode_reply_;
+
+  std::array<InputRecord, kQueueCapacity> queue_{};
+  std::size_t head_ = 0;
+  std::size_t count_ = 0;
+};
+
+}  // namespace platform::posix

@@ -1,0 +1,211 @@
+#include "platform/posix/screen/terminal.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/posix/screen/ansi.h"
+#include "platform/posix/system/write_all.h"
+
+namespace platform::posix {
+namespace {
+
+constexpr int kIn = 0;
+constexpr int kOut = 1;
+constexpr int kDefaultWidth = 80;
+constexpr int kDefaultHeight = 25;
+constexpr int kQueryWaitMs = 200;
+constexpr int kQueryWaitSshMs = 1000;
+
+// Shared with the signal paths.
+std::atomic<bool> g_terminal_changed{false};
+std::atomic<bool> g_resized{false};
+std::atomic<bool> g_screen_changed{false};  // escape sequences went to standard output
+std::atomic<bool> g_kitty_pushed{false};
+struct termios g_found_modes;
+std::atomic<bool> g_have_found_modes{false};
+
+void on_resize(int) { g_resized.store(true); }
+
+void terminal_size(int& width, int& height) {
+  struct winsize ws {};
+  if (ioctl(kOut, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    width = ws.ws_col;
+    height = ws.ws_row;
+  } else {
+    width = kDefaultWidth;
+    height = kDefaultHeight;
+  }
+}
+
+long now_ms() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+GridView view(const std::vector<Cell>& cells, const ScreenModel& model) {
+  return {model.width(), model.height(), std::span<const Cell>(cells)};
+}
+
+// Reads replies until the device attributes answer arrives or the deadline
+// passes; what is no reply is kept as typed keys.
+void read_replies(ansi::QueryScan& scan, KeyBytes& keys) {
+  const long deadline = now_ms() + (std::getenv("SSH_TTY") ? kQueryWaitSshMs : kQueryWaitMs);
+  std::string bytes;
+  while (!scan.done) {
+    long left = deadline - now_ms();
+    if (left <= 0) break;
+    struct pollfd pfd {kIn, POLLIN, 0};
+    if (poll(&pfd, 1, static_cast<int>(left)) <= 0) continue;
+    char chunk[64];
+    ssize_t n = read(kIn, chunk, sizeof chunk);
+    if (n <= 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+    ansi::scan_query_replies(bytes, scan);
+  }
+  for (char c : bytes) keys.push(static_cast<std::uint8_t>(c));
+}
+
+// Every control character becomes a plain byte except the interrupt, so that
+// Ctrl+S, Ctrl+Q, Ctrl+Y, Ctrl+Z, Ctrl+\, Ctrl+V and Ctrl+O reach the key
+// decoder and Ctrl+C stops the program as it does everywhere else.
+struct termios key_modes(const struct termios& found) {
+  struct termios keys = found;
+  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+  keys.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP));
+  keys.c_cc[VQUIT] = _POSIX_VDISABLE;
+  keys.c_cc[VSUSP] = _POSIX_VDISABLE;
+#ifdef VDSUSP
+  keys.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+  keys.c_cc[VMIN] = 0;
+  keys.c_cc[VTIME] = 0;
+  return keys;
+}
+
+// Async-signal-safe: write only.
+void write_raw(std::string_view bytes) { write_all(kOut, bytes.data(), bytes.size(), nullptr); }
+
+}  // namespace
+
+void terminal_emergency_restore() noexcept {
+  if (!g_terminal_changed.exchange(false)) return;
+  if (g_screen_changed.load()) {
+    if (g_kitty_pushed.load()) write_raw(ansi::kKittyPop);
+    write_raw(ansi::kExitReset);
+  }
+  // Key events of the kitty protocol not read by now (the release of the
+  // last Enter) would reach the shell as text: they are dropped with the
+  // switch.
+  const int when = g_kitty_pushed.load() ? TCSAFLUSH : TCSANOW;
+  if (g_have_found_modes.load()) tcsetattr(kIn, when, &g_found_modes);
+}
+
+void Terminal::start(ScreenModel& model, KeyBytes& keys) {
+  started_ = true;
+  enter_key_mode();
+  g_screen_changed.store(true);
+  g_terminal_changed.store(true);
+  struct sigaction sa {};
+  sa.sa_handler = on_resize;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &sa, nullptr);
+  int width = 0;
+  int height = 0;
+  terminal_size(width, height);
+  model.reset(width, height);
+  shown_.assign(model.cells().size(), Cell{});
+  out_.reserve(render_capacity(shown_.size()));
+  query(model, keys);
+  model.clear_dirty();
+}
+
+// The replies can only be read from a terminal in key mode. Without a
+// cursor report the cursor stays at the top-left and the terminal's own
+// cursor is unknown, so the first draw starts with a CUP.
+void Terminal::query(ScreenModel& model, KeyBytes& keys) {
+  state_ = TerminalState{};
+  if (!key_mode_) return;
+  out_.clear();
+  ansi::start_queries(out_);
+  ansi::QueryScan scan;
+  if (write_all(kOut, out_.data(), out_.size(), nullptr)) read_replies(scan, keys);
+  out_.clear();
+  if (scan.have_kitty_flags) push_kitty_flags();
+  if (!scan.have_position) return;
+  cursor_answered_ = true;
+  Coord pos{static_cast<std::int16_t>(scan.x), static_cast<std::int16_t>(scan.y)};
+  if (model.set_cursor(pos)) state_ = TerminalState{true, scan.x, scan.y, false, 7};
+}
+
+void Terminal::push_kitty_flags() {
+  ansi::kitty_push(out_, ansi::kKittyFlags);
+  // Set first: a signal during the write must still pop what may have arrived.
+  g_kitty_pushed.store(true);
+  if (write_all(kOut, out_.data(), out_.size(), nullptr)) kitty_flags_ = ansi::kKittyFlags;
+  out_.clear();
+}
+
+void Terminal::resize(ScreenModel& model) {
+  int width = 0;
+  int height = 0;
+  terminal_size(width, height);
+  if (width != model.width() || height != model.height()) model.resize(width, height);
+  // Terminals reflow or clear on a resize, so everything known is drawn again.
+  shown_.assign(model.cells().size(), Cell{});
+  out_.reserve(render_capacity(shown_.size()));
+  state_ = TerminalState{};
+  model.mark_dirty();
+}
+
+void Terminal::flush(ScreenModel& model) {
+  if (!started_) return;
+  if (g_resized.exchange(false)) resize(model);
+  if (!model.dirty()) return;
+  out_.clear();
+  render(view(shown_, model), view(model.cells(), model), model.cursor(), state_, out_);
+  shown_ = model.cells();
+  model.clear_dirty();
+  if (!out_.empty() && !write_all(kOut, out_.data(), out_.size(), nullptr)) {
+    // What reached the terminal is unknown; draw everything next time.
+    shown_.assign(shown_.size(), Cell{});
+    state_ = TerminalState{};
+  }
+}
+
+bool Terminal::enter_key_mode() {
+  if (key_mode_) return true;
+  if (!isatty(kIn) || tcgetattr(kIn, &g_found_modes) != 0) return false;
+  g_have_found_modes.store(true);
+  g_terminal_changed.store(true);
+  const struct termios keys = key_modes(g_found_modes);
+  key_mode_ = tcsetattr(kIn, TCSANOW, &keys) == 0;
+  return key_mode_;
+}
+
+bool Terminal::write_through(int fd, const char* data, std::uint32_t count,
+                             std::uint32_t* written) {
+  std::size_t done = 0;
+  bool ok = write_all(fd, data, count, &done);
+  if (written) *written = static_cast<std::uint32_t>(done);
+  if (done > 0) forget_cursor();
+  return ok;
+}
+
+void Terminal::restore(ScreenModel& model) {
+  if (started_) flush(model);
+  terminal_emergency_restore();
+  started_ = false;
+  key_mode_ = false;
+}
+
+}  // namespace platform::posix

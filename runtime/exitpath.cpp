@@ -1,0 +1,38 @@
+// The exit path: finalisation, the report, the final flush, the exit code.
+#include "runtime/exitpath.h"
+
+#include "runtime/errors.h"
+#include "runtime/modules.h"
+#include "runtime/report.h"
+#include "platform/process.h"
+#include "runtime/fault_filter.h"
+
+void Halt(std::uint16_t code) {
+  operatingsystem_result = code;
+  Do_Exit();
+}
+
+void Do_Exit() {
+  InternalExit();
+  System_Exit();
+}
+
+void InternalExit() {
+  FinalizeModules();
+  if (ErrorAddr != nullptr) write_error_report();
+  SysFlushStdIO();
+  // No argument list and no memory manager hold anything to release.
+}
+
+void System_Exit() {
+  // The streams of a console program stay open until the process ends.
+  Remove_Exception_Handlers();
+  platform::ExitProcess(operatingsystem_result);
+}
+
+void SysFlushStdIO() {
+  TextRec* const streams[] = {&Output, &ErrOutput, &StdOut, &StdErr};
+  for (TextRec* t : streams) {
+    if (t->Mode == fmOutput) Flush(*t);
+  }
+}

@@ -1,0 +1,21 @@
+// The exit path: finalisation, the run-time error report, the final flush
+// and the end of the process.
+#pragma once
+
+#include <cstdint>
+
+#include "streams/shortstring.h"
+#include "streams/textrec.h"
+
+[[noreturn]] void Halt(std::uint16_t code);
+[[noreturn]] void Do_Exit();
+void InternalExit();
+[[noreturn]] void System_Exit();
+void SysFlushStdIO();
+
+ShortString HexStr(const void* address);
+ShortString SysBackTraceStr(const void* address);
+using BackTraceStrFuncType = ShortString (*)(const void* address);
+extern const BackTraceStrFuncType BackTraceStrFunc;
+inline constexpr int Max_Frame_Dump = 8;
+void Dump_Stack(TextRec& stream, void* frame);

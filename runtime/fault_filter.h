@@ -1,0 +1,32 @@
+// The fault filter: turns processor faults into run-time errors.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/exceptions.h"
+
+inline constexpr int kMaxExceptLevel = 16;
+
+// Faults accepted by the filter and not yet handed to the exit path.
+extern std::uint8_t ExceptLevel;
+extern const void* ExceptEip[kMaxExceptLevel];
+extern std::uint8_t ExceptError[kMaxExceptLevel];
+extern bool ResetFPU[kMaxExceptLevel];
+
+// Stack identity recorded at entry; a fault on any other stack is declined.
+extern std::uint32_t program_stack_segment;
+
+void Install_Exception_Handlers();
+void Remove_Exception_Handlers();
+
+std::int32_t SysWin32_I386_Exception_Handler(platform::ExceptionPointers* fault);
+
+// Where a faulting thread resumes after the filter accepted its fault. Not
+// called: the filter makes it the thread's instruction pointer, and it runs
+// with the faulting routine's stack and frame pointer.
+extern "C" [[noreturn]] void JumpToHandleErrorFrame();
+
+bool Is_Prefetch(const void* address);
+
+// Puts the filter state back to its start values (for tests).
+void reset_fault_state();

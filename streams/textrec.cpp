@@ -1,0 +1,148 @@
+#include "streams/textrec.h"
+
+#include <algorithm>
+
+#include "streams/stream_driver.h"
+#include "platform/files.h"
+
+std::uint16_t InOutRes = 0;
+std::uint32_t Errno = 0;
+
+bool CtrlZMarksEOF = true;
+std::int32_t DefaultTextLineBreakStyle = 1;
+
+std::uint32_t StdInputHandle = 0;
+std::uint32_t StdOutputHandle = 0;
+std::uint32_t StdErrorHandle = 0;
+
+TextRec Input{};
+TextRec Output{};
+TextRec ErrOutput{};
+TextRec StdOut{};
+TextRec StdErr{};
+
+namespace {
+
+void set_line_end(TextRec& t) {
+  switch (DefaultTextLineBreakStyle) {
+    case 0:
+      t.LineEnd[0] = 1;
+      t.LineEnd[1] = 10;
+      break;
+    case 1:
+      t.LineEnd[0] = 2;
+      t.LineEnd[1] = 13;
+      t.LineEnd[2] = 10;
+      break;
+    case 2:
+      t.LineEnd[0] = 1;
+      t.LineEnd[1] = 13;
+      break;
+    default:
+      t.LineEnd[0] = 0;
+      break;
+  }
+}
+
+bool is_std_handle(std::uint32_t h) {
+  return h == StdInputHandle || h == StdOutputHandle || h == StdErrorHandle;
+}
+
+bool is_open(const TextRec& t) { return t.Mode == fmInput || t.Mode == fmOutput; }
+
+}  // namespace
+
+TextRec& get_input() { return Input; }
+TextRec& get_output() { return Output; }
+
+void Assign(TextRec& t, const ShortString& name) {
+  t = TextRec{};
+  t.Handle = UnusedHandle;
+  t.Mode = fmClosed;
+  t.BufSize = kTextBufSize;
+  t.BufPtr = t.Buffer;
+  t.OpenFunc = FileOpenFunc;
+  set_line_end(t);
+  std::copy_n(name.data, name.len, t.Name);
+}
+
+void OpenText(TextRec& t, std::int32_t mode) {
+  if (is_open(t) || t.Mode == fmInOut) {
+    Close(t);
+  } else if (t.Mode != fmClosed) {
+    InOutRes = 102;
+    return;
+  }
+  t.Mode = mode;
+  t.BufPos = 0;
+  t.BufEnd = 0;
+  call_driver(t.OpenFunc, t);
+  if (InOutRes != 0) t.Mode = fmClosed;
+}
+
+void Reset(TextRec& t) {
+  if (InOutRes == 0) OpenText(t, fmInput);
+}
+
+void Rewrite(TextRec& t) {
+  if (InOutRes == 0) OpenText(t, fmOutput);
+}
+
+void Close(TextRec& t) {
+  if (InOutRes != 0) return;
+  if (!is_open(t)) {
+    InOutRes = 103;
+    return;
+  }
+  if (t.Mode == fmOutput) call_driver(t.InOutFunc, t);
+  // The process's standard handles outlive every stream on them.
+  if (!is_std_handle(t.Handle)) call_driver(t.CloseFunc, t);
+  t.Mode = fmClosed;
+  t.BufPos = 0;
+  t.BufEnd = 0;
+}
+
+void Flush(TextRec& t) {
+  if (InOutRes != 0) return;
+  if (t.Mode == fmOutput) {
+    call_driver(t.InOutFunc, t);
+  } else {
+    InOutRes = t.Mode == fmInput ? 105 : 103;
+  }
+}
+
+void OpenStdIO(TextRec& t, std::int32_t mode, std::uint32_t handle) {
+  Assign(t, ShortString{});
+  t.Handle = handle;
+  t.Mode = mode;
+  t.CloseFunc = FileCloseFunc;
+  if (mode == fmInput) {
+    t.InOutFunc = FileReadFunc;
+  } else {
+    t.InOutFunc = FileWriteFunc;
+    // A terminal gets every write statement at once; files and pipes get blocks.
+    if (Do_IsDevice(handle)) t.FlushFunc = FileWriteFunc;
+  }
+}
+
+void SysInitStdIO() {
+  StdInputHandle = platform::GetStdHandle(platform::kStdInputHandle);
+  StdOutputHandle = platform::GetStdHandle(platform::kStdOutputHandle);
+  StdErrorHandle = platform::GetStdHandle(platform::kStdErrorHandle);
+  OpenStdIO(Input, fmInput, StdInputHandle);
+  OpenStdIO(Output, fmOutput, StdOutputHandle);
+  OpenStdIO(ErrOutput, fmOutput, StdErrorHandle);
+  OpenStdIO(StdOut, fmOutput, StdOutputHandle);
+  OpenStdIO(StdErr, fmOutput, StdErrorHandle);
+}
+
+void reset_text_state() {
+  InOutRes = 0;
+  Errno = 0;
+  CtrlZMarksEOF = true;
+  DefaultTextLineBreakStyle = 1;
+  StdInputHandle = 0;
+  StdOutputHandle = 0;
+  StdErrorHandle = 0;
+  for (TextRec* t : {&Input, &Output, &ErrOutput, &StdOut, &StdErr}) *t = TextRec{};
+}

@@ -1,0 +1,282 @@
+// The terminal side end to end through a pseudo-terminal: size, the start-up
+// queries, keys typed during them, key records from legacy and kitty
+// sequences, drawing, redirected input, and the terminal put back at exit.
+// The program side runs in a fresh exec of this test binary, so the backend
+// starts from nothing as it does in the real program.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/console_input.h"
+#include "platform/console_screen.h"
+#include "platform/exceptions.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kChildEnv = "TABLEDRILL_PTY_CHILD";
+constexpr int kAllWell = 3;
+
+long now_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+// Reads from fd until `until` shows up (or, when empty, until end of input),
+// with a deadline so that the test never hangs.
+bool read_until(int fd, std::string& got, const std::string& until, long deadline) {
+  while (now_ms() < deadline) {
+    if (!until.empty() && got.find(until) != std::string::npos) return true;
+    pollfd pfd{fd, POLLIN, 0};
+    if (poll(&pfd, 1, 50) <= 0) continue;
+    char buf[512];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return until.empty();
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  return false;
+}
+
+// The program side: runs only in the exec'd child, on the pty. Returns a
+// different code for each thing that went wrong.
+bool next_record(InputRecord& r, long deadline) {
+  while (now_ms() < deadline) {
+    std::uint32_t count = 0;
+    if (!GetNumberOfConsoleInputEvents(0, &count)) return false;
+    std::uint32_t read = 0;
+    if (count > 0 && ReadConsoleInputA(0, &r, 1, &read) && read == 1) return true;
+    Sleep(50);
+  }
+  return false;
+}
+
+// The presses of the next records up to and including `last`, as their
+// characters (or '#' and the scan code for keys without one).
+std::string presses_until(char last, long deadline) {
+  std::string got;
+  InputRecord r{};
+  while (next_record(r, deadline)) {
+    if (!r.KeyEvent.bKeyDown) continue;
+    const char ch = static_cast<char>(r.KeyEvent.AsciiChar);
+    got += ch != 0 ? std::string(1, ch) : "#" + std::to_string(r.KeyEvent.wVirtualScanCode);
+    if (ch == last) break;
+  }
+  return got;
+}
+
+int legacy_child() {
+  ScreenBufferInfo info{};
+  if (!GetConsoleScreenBufferInfo(1, &info) || info.dwSize.X != 40 || info.dwSize.Y != 12 ||
+      info.dwCursorPosition.X != 9 || info.dwCursorPosition.Y != 4) {
+    return 10;
+  }
+  std::uint32_t n = 0;
+  const std::uint16_t attr = 0x1E;
+  if (!WriteConsoleOutputCharacterA(1, "\x8c", 1, {0, 11}, &n) ||
+      !WriteConsoleOutputAttribute(1, &attr, 1, {0, 11}, &n)) {
+    return 11;
+  }
+  const long deadline = now_ms() + 10000;
+  // The 7 was typed while the terminal was asked: a key, not lost, not echoed.
+  if (presses_until('7', deadline) != "7") return 12;
+  // The parent types the rest once it has seen the cell drawn by this flush.
+  Sleep(60000);
+  std::uint32_t count = 0;
+  if (!GetNumberOfConsoleInputEvents(0, &count) || count == 0) return 13;
+  // Control keys, Left, a Cyrillic letter in UTF-8 (code page 866 0xA6),
+  // and Enter as CR.
+  if (presses_until('\r', deadline) != "8\x13\x19\x1a\x1c\x11#75\xa6\r") return 14;
+  return kAllWell;
+}
+
+// Alt held, keypad 6 and 5, Alt released, all with real releases.
+int kitty_child() {
+  // The program's interrupt handling: the terminal put back on the way out.
+  SetUnhandledExceptionFilter([](ExceptionPointers*) -> std::int32_t { return 0; });
+  ScreenBufferInfo info{};
+  if (!GetConsoleScreenBufferInfo(1, &info)) return 10;
+  Sleep(60000);
+  const long deadline = now_ms() + 10000;
+  std::string seen;
+  InputRecord r{};
+  while (next_record(r, deadline)) {
+    const KeyEventRecord& k = r.KeyEvent;
+    seen += (k.bKeyDown ? "+" : "-") + std::to_string(k.wVirtualKeyCode) + ":" +
+            std::to_string(k.wVirtualScanCode) +
+            ((k.dwControlKeyState & kLeftAltPressed) ? "a " : " ");
+    if (k.wVirtualKeyCode == 18 && !k.bKeyDown) break;
+  }
+  if (seen != "+18:56a +102:77a -102:77a +101:76a -101:76a -18:56 ") return 20;
+  // Tells the parent, which then presses Ctrl+C: that ends the wait below.
+  std::uint32_t n = 0;
+  if (!WriteConsoleOutputCharacterA(1, "K", 1, {0, 0}, &n)) return 21;
+  next_record(r, now_ms() + 10000);
+  return 22;
+}
+
+// Standard input is a pipe: each byte a key, then the end.
+int pipe_child() {
+  const std::string keys = presses_until('\0', now_ms() + 10000);
+  std::uint32_t count = 9;
+  const bool ended = !GetNumberOfConsoleInputEvents(0, &count) &&
+                     GetLastError() == kErrorHandleEof && count == 0;
+  return keys == "ab\r\r" && ended ? kAllWell : 30;
+}
+
+TEST(TerminalPty, ChildSide) {
+  const char* which = std::getenv(kChildEnv);
+  if (which == nullptr) GTEST_SKIP() << "runs inside the TerminalPty sessions";
+  const std::string scenario = which;
+  int code = 1;
+  if (scenario == "legacy") code = legacy_child();
+  if (scenario == "kitty") code = kitty_child();
+  if (scenario == "pipe") code = pipe_child();
+  ExitProcess(static_cast<std::uint32_t>(code));
+}
+
+// The test binary run again as the program, on a pty of 40x12; in_fd, when
+// set, is its standard input instead of the pty.
+class PtyChild {
+ public:
+  explicit PtyChild(const char* scenario, int in_fd = -1) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    winsize ws{12, 40, 0, 0};
+    if (slave_ < 0 || ioctl(slave_, TIOCSWINSZ, &ws) != 0 || tcgetattr(slave_, &found_) != 0) return;
+    pid_ = fork();
+    if (pid_ != 0) return;
+    setsid();
+    dup2(in_fd >= 0 ? in_fd : slave_, 0);
+    dup2(slave_, 1);
+    dup2(slave_, 2);
+    setenv(kChildEnv, scenario, 1);
+    unsetenv("SSH_TTY");
+    execl("/proc/self/exe", "platform_tests", "--gtest_filter=TerminalPty.ChildSide", nullptr);
+    _exit(127);
+  }
+  ~PtyChild() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+  }
+
+  bool started() const { return pid_ > 0; }
+  bool read_until(const std::string& until) {
+    return platform::read_until(master_, got_, until, now_ms() + 10000);
+  }
+  void type(std::string_view bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // The exit code, minus the signal that ended it, or -1 when it did not end
+  // in time.
+  int wait_end() {
+    const long deadline = now_ms() + 10000;
+    int status = 0;
+    while (now_ms() < deadline) {
+      platform::read_until(master_, got_, "\x01", now_ms() + 50);
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        platform::read_until(master_, got_, "", now_ms() + 100);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+      }
+    }
+    return -1;
+  }
+  const std::string& got() const { return got_; }
+  // What the program wrote after `marker`.
+  std::string after(const std::string& marker) const {
+    const std::size_t at = got_.find(marker);
+    return at == std::string::npos ? "<no " + marker + ">" : got_.substr(at + marker.size());
+  }
+  std::string mode_changes() const {
+    termios now{};
+    tcgetattr(slave_, &now);
+    std::string out;
+    if (now.c_lflag != found_.c_lflag) out += "c_lflag ";
+    if (now.c_iflag != found_.c_iflag) out += "c_iflag ";
+    if (std::memcmp(now.c_cc, found_.c_cc, sizeof now.c_cc) != 0) out += "c_cc ";
+    return out;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  termios found_{};
+  std::string got_;
+};
+
+constexpr const char* kQueries = "\x1b[?u\x1b[6n\x1b[c\x1b=";
+constexpr const char* kExitReset = "\x1b[0m\x1b[?25h\x1b[?7h\x1b>";
+
+// Without the kitty protocol: keys from legacy sequences, typed-ahead keys
+// kept, the terminal put back at the end.
+TEST(TerminalPty, LegacyTerminal) {
+  PtyChild child("legacy");
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.read_until(kQueries)) << child.got();
+  child.type("7\x1b[5;10R\x1b[?62;22c");
+  const std::string cell = "\x1b[12;1H\x1b[0;93;44m\xd0\x9c";
+  ASSERT_TRUE(child.read_until(cell)) << child.got();
+  // Ctrl+S, Ctrl+Y, Ctrl+Z, Ctrl+\ and Ctrl+Q are keys, not flow or job control.
+  child.type("8\x13\x19\x1a\x1c\x11\x1b[D\xd0\xb6\r");
+  EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
+  // The cell, the cursor put back where the terminal reported it, nothing
+  // echoed, then the exit reset.
+  EXPECT_EQ(child.after(kQueries),
+            "\x1b[?25l" + cell + "\x1b[5;10H\x1b[?25h" + kExitReset);
+  EXPECT_EQ(child.mode_changes(), "");
+}
+
+// Ctrl+C, which the kitty protocol sends as a sequence, still interrupts.
+TEST(TerminalPty, KittyTerminalGetsItsFlagsPushedAndPopped) {
+  PtyChild child("kitty");
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.read_until(kQueries)) << child.got();
+  child.type("\x1b[?0u\x1b[1;1R\x1b[?62c");
+  ASSERT_TRUE(child.read_until("\x1b[>27u")) << child.got();
+  child.type("\x1b[57443;3u\x1b[57405;3u\x1b[57405;3:3u\x1b[57404;3u\x1b[57404;3:3u"
+             "\x1b[57443;1:3u");
+  ASSERT_TRUE(child.read_until("K")) << child.got();
+  child.type("\x1b[99;5u");
+  EXPECT_EQ(child.wait_end(), -SIGINT) << child.got();
+  const std::string end = std::string("\x1b[<u") + kExitReset;
+  const std::string after = child.after("K");
+  EXPECT_EQ(after.substr(after.size() - std::min(after.size(), end.size())), end) << after;
+  EXPECT_EQ(child.mode_changes(), "");
+}
+
+TEST(TerminalPty, RedirectedInputEndsAfterItsBytes) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], "ab\n\r\n", 5), 5);
+  close(fds[1]);
+  PtyChild child("pipe", fds[0]);
+  close(fds[0]);
+  ASSERT_TRUE(child.started());
+  EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
+  EXPECT_EQ(child.got().find("\x1b[6n"), std::string::npos) << "no terminal to ask";
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,120 @@
+// The report's address texts and the walk over saved frames.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "streams/textrec.h"
+#include "runtime/errors.h"
+#include "runtime/exitpath.h"
+#include "runtime/modules.h"
+#include "platform/process.h"
+#include "platform/headless/testing.h"
+#include "runtime/fault_filter.h"
+
+namespace {
+
+namespace pt = platform::testing;
+
+const void* code_at(std::uintptr_t offset) {
+  return reinterpret_cast<const void*>(platform::GetModuleHandleA(nullptr) + offset);
+}
+
+TEST(HexStr, EightUpperCaseDigitsOfTheImageOffset) {
+  EXPECT_EQ(HexStr(nullptr).view(), "00000000");
+  EXPECT_EQ(HexStr(code_at(0x1A2B)).view(), "00001A2B");
+  EXPECT_EQ(HexStr(code_at(0xABCDEF12)).view(), "ABCDEF12");
+  EXPECT_EQ(HexStr(code_at(0)).view(), "00000000");
+  EXPECT_EQ(SysBackTraceStr(code_at(0xF00D)).view(), "  $0000F00D");
+  EXPECT_EQ(BackTraceStrFunc, &SysBackTraceStr);
+}
+
+// Saved frames as the frame pointer chain lays them out: the caller's frame,
+// then the return address.
+struct Frame {
+  void* next;
+  const void* addr;
+};
+
+class FrameWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pt::use_headless();
+    reset_text_state();
+    reset_error_state();
+  }
+  void TearDown() override {
+    reset_error_state();
+    reset_text_state();
+  }
+
+  // A rising chain of count frames; the last one has no caller.
+  void chain(int count) {
+    frames_.assign(static_cast<std::size_t>(count), Frame{});
+    for (int i = 0; i < count; ++i) {
+      frames_[i].addr = code_at(0x1000 + static_cast<std::uintptr_t>(i));
+      frames_[i].next = i + 1 < count ? &frames_[i + 1] : nullptr;
+    }
+  }
+
+  // The lines Dump_Stack writes for the chain from frame on a stream whose
+  // handle is of the given file type.
+  static std::vector<std::string> walk(void* frame, std::uint32_t file_type) {
+    pt::FakeFile file;
+    file.file_type = file_type;
+    TextRec stream;
+    OpenStdIO(stream, fmOutput, pt::add_fake_file(file));
+    Dump_Stack(stream, frame);
+    Flush(stream);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = file.written.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
+      lines.push_back(file.written.substr(start, end - start));
+    }
+    return lines;
+  }
+
+  std::vector<Frame> frames_;
+};
+
+TEST_F(FrameWalk, WritesOneLinePerFrameUntilTheChainEnds) {
+  chain(3);
+  EXPECT_EQ(walk(&frames_[0], platform::kFileTypePipe),
+            (std::vector<std::string>{"  $00001000", "  $00001001", "  $00001002"}));
+  EXPECT_TRUE(walk(nullptr, platform::kFileTypePipe).empty());
+}
+
+TEST_F(FrameWalk, StopsAtANilAddressOrAFrameThatDoesNotRise) {
+  chain(4);
+  frames_[2].addr = nullptr;
+  EXPECT_EQ(walk(&frames_[0], platform::kFileTypePipe).size(), 2u);
+  chain(4);
+  frames_[1].next = &frames_[0];
+  EXPECT_EQ(walk(&frames_[0], platform::kFileTypePipe).size(), 2u);
+}
+
+TEST_F(FrameWalk, LimitsTheLinesByTheKindOfStream) {
+  chain(20);
+  EXPECT_EQ(walk(&frames_[0], platform::kFileTypeChar).size(), 9u);
+  EXPECT_EQ(walk(&frames_[0], platform::kFileTypePipe).size(), 20u);
+  chain(300);
+  EXPECT_EQ(walk(&frames_[0], platform::kFileTypeChar).size(), 9u);
+  EXPECT_EQ(walk(&frames_[0], platform::kFileTypePipe).size(), 257u);
+}
+
+TEST_F(FrameWalk, FaultWhileReadingAFrameEndsTheWalkQuietly) {
+  chain(2);
+  // Above every frame of the chain, and no address a program can read.
+  frames_[1].next = reinterpret_cast<void*>(std::uintptr_t{0xFFFF800000000000u});
+  program_stack_segment = platform::GetStackSegment();
+  Install_Exception_Handlers();
+  const auto lines = walk(&frames_[0], platform::kFileTypePipe);
+  Remove_Exception_Handlers();
+  reset_fault_state();
+  EXPECT_EQ(lines, (std::vector<std::string>{"  $00001000", "  $00001001"}));
+  EXPECT_EQ(ErrorCode, 216);
+}
+
+}  // namespace
