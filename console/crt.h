@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/types.h"
 #include "streams/shortstring.h"
 #include "streams/textrec.h"
 
@@ -11,7 +12,7 @@ using TCrtCoord = std::uint8_t;
 
 // The code page the program's texts are stored in; the console shows them
 // through it while the driver writes or echoes.
-inline constexpr std::uint32_t kTextCodePage = 866;
+inline constexpr std::uint32_t kTextCodePage = platform::kCodePage866;
 
 extern std::uint8_t TextAttr;
 extern std::uint32_t WindMinX;

@@ -1,5 +1,5 @@
 // What the console driver's output side passes to every console call: the
-// output handle, fetched anew each time, and 0-based cells.
+// output handle, fetched anew each time, and the console's 0-based cells.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,13 @@ inline platform::Handle console_out() {
   return platform::GetStdHandle(platform::kStdOutputHandle);
 }
 
-// The console counts from 0 and takes 16-bit signed coordinates.
+// The driver counts columns and rows from 1, the console from 0 in 16-bit
+// signed coordinates; these are the only conversions between the two.
+inline std::int16_t to_console(std::uint32_t v) { return static_cast<std::int16_t>(v - 1); }
+inline std::uint32_t from_console(std::int16_t v) { return static_cast<std::uint32_t>(v) + 1; }
+
 inline platform::Coord cell(std::uint32_t x, std::uint32_t y) {
-  return {static_cast<std::int16_t>(x - 1), static_cast<std::int16_t>(y - 1)};
+  return {to_console(x), to_console(y)};
 }
 
 }  // namespace crt_detail

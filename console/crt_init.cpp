@@ -12,10 +12,10 @@ void InitCrt() {
   platform::ScreenBufferInfo ConsoleInfo{};
   platform::GetConsoleScreenBufferInfo(crt_detail::console_out(), &ConsoleInfo);
   TextAttr = static_cast<std::uint8_t>(ConsoleInfo.wAttributes & 0xFF);
-  WindMinX = static_cast<std::uint32_t>(ConsoleInfo.srWindow.Left) + 1;
-  WindMinY = static_cast<std::uint32_t>(ConsoleInfo.srWindow.Top) + 1;
-  WindMaxX = static_cast<std::uint32_t>(ConsoleInfo.srWindow.Right) + 1;
-  WindMaxY = static_cast<std::uint32_t>(ConsoleInfo.srWindow.Bottom) + 1;
+  WindMinX = crt_detail::from_console(ConsoleInfo.srWindow.Left);
+  WindMinY = crt_detail::from_console(ConsoleInfo.srWindow.Top);
+  WindMaxX = crt_detail::from_console(ConsoleInfo.srWindow.Right);
+  WindMaxY = crt_detail::from_console(ConsoleInfo.srWindow.Bottom);
 
   DoingNumChars = false;
   DoingNumCode = 0;

@@ -6,6 +6,7 @@
 
 using crt_detail::cell;
 using crt_detail::console_out;
+using crt_detail::to_console;
 
 namespace {
 
@@ -68,14 +69,13 @@ void WriteStr(const ShortString& s) {
 }
 
 void RemoveLine(std::uint32_t line) {
-  auto edge = [](std::uint32_t v) { return static_cast<std::int16_t>(v); };
-  const platform::SmallRect scroll{edge(WindMinX - 1), edge(WindMinY + line - 1),
-                                   edge(WindMaxX - 1), edge(WindMaxY - 1)};
-  const platform::SmallRect clip{edge(WindMinX - 1), edge(WindMinY + line - 2),
-                                 edge(WindMaxX - 1), edge(WindMaxY - 1)};
+  const std::uint32_t row = WindMinY + line - 1;  // the line's row on the screen
+  const platform::SmallRect scroll{to_console(WindMinX), to_console(row + 1),
+                                   to_console(WindMaxX), to_console(WindMaxY)};
+  const platform::SmallRect clip{to_console(WindMinX), to_console(row), to_console(WindMaxX),
+                                 to_console(WindMaxY)};
   const platform::CharInfo fill{' ', TextAttr};
-  platform::ScrollConsoleScreenBufferA(console_out(), &scroll, &clip,
-                                       cell(WindMinX, WindMinY + line - 1), &fill);
+  platform::ScrollConsoleScreenBufferA(console_out(), &scroll, &clip, cell(WindMinX, row), &fill);
 }
 
 std::int16_t CrtWrite(TextRec& t) {

@@ -5,6 +5,7 @@
 
 using crt_detail::cell;
 using crt_detail::console_out;
+using crt_detail::from_console;
 
 namespace {
 
@@ -31,8 +32,8 @@ void GetScreenCursor(std::uint32_t& x, std::uint32_t& y) {
   // A failed query leaves the record zero, which gives (1, 1).
   platform::ScreenBufferInfo info;
   query_screen(info);
-  x = static_cast<std::uint32_t>(info.dwCursorPosition.X) + 1;
-  y = static_cast<std::uint32_t>(info.dwCursorPosition.Y) + 1;
+  x = from_console(info.dwCursorPosition.X);
+  y = from_console(info.dwCursorPosition.Y);
 }
 
 void SetScreenCursor(std::uint32_t x, std::uint32_t y) {

@@ -30,7 +30,6 @@ constexpr std::uint16_t kModifierKeys[] = {kVkShift,   kVkControl, kVkAlt,
 constexpr std::uint32_t kEitherAlt = platform::kRightAltPressed | platform::kLeftAltPressed;
 constexpr std::uint8_t kTab = 9;
 constexpr std::uint8_t kShiftTabCode = 15;
-constexpr std::uint8_t kCtrlZ = 26;
 
 struct KeypadDigit {
   std::uint16_t scan_code;
@@ -135,7 +134,7 @@ bool key_input_ended() {
 
 std::uint8_t ReadKey() {
   while (!KeyPressed()) {
-    if (key_input_ended()) return kCtrlZ;
+    if (key_input_ended()) return kKeyCtrlZ;
     platform::Sleep(1);
   }
   if (SpecialKey) {

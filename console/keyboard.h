@@ -3,6 +3,22 @@
 
 #include <cstdint>
 
+// The codes ReadKey hands out for the keys the line editor acts on: an
+// ordinary key is its character, a special key kSpecialKey followed by its
+// scan code.
+inline constexpr std::uint8_t kSpecialKey = 0;
+inline constexpr std::uint8_t kKeyBackspace = 8;
+inline constexpr std::uint8_t kKeyEnter = 13;
+inline constexpr std::uint8_t kKeyCtrlS = 19;
+inline constexpr std::uint8_t kKeyCtrlY = 25;
+inline constexpr std::uint8_t kKeyCtrlZ = 26;
+inline constexpr std::uint8_t kKeyEscape = 27;
+inline constexpr std::uint8_t kScanKeypadSlash = 53;
+inline constexpr std::uint8_t kScanHome = 71;
+inline constexpr std::uint8_t kScanLeft = 75;
+inline constexpr std::uint8_t kScanRight = 77;
+inline constexpr std::uint8_t kScanEnd = 79;
+
 extern std::uint8_t ScanCode;
 extern bool SpecialKey;
 extern bool DoingNumChars;
@@ -11,7 +27,7 @@ extern bool CheckEOF;  // a setting; nothing in the program changes it
 extern const std::uint8_t CtrlKeypadKeys[13];
 
 bool KeyPressed();
-// At the end of the console input, with no key pending, returns Ctrl+Z (26)
+// At the end of the console input, with no key pending, returns Ctrl+Z
 // at once instead of waiting for a key that cannot come.
 std::uint8_t ReadKey();
 // True when no key is pending and none can come: the console input has

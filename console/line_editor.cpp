@@ -15,7 +15,7 @@ constexpr std::uint8_t kBack = 8;
 constexpr std::uint8_t kBlank = 32;
 constexpr std::uint8_t kCr = 13;
 constexpr std::uint8_t kLf = 10;
-constexpr std::uint8_t kEofMark = 26;
+constexpr std::uint8_t kEofMark = kKeyCtrlZ;
 constexpr std::uint8_t kSlash = 47;
 
 // Bytes kept free behind the longest line for its CR LF.
@@ -114,12 +114,14 @@ bool nothing(TextRec&) { return false; }
 bool special_key(TextRec& t);
 
 constexpr KeyBinding kFirstKeys[] = {
-    {0, special_key}, {8, backspace_key}, {19, backspace_key}, {13, enter},
-    {25, clear_line}, {27, clear_line}, {26, end_of_file},
+    {kSpecialKey, special_key}, {kKeyBackspace, backspace_key}, {kKeyCtrlS, backspace_key},
+    {kKeyEnter, enter},         {kKeyCtrlY, clear_line},        {kKeyEscape, clear_line},
+    {kKeyCtrlZ, end_of_file},
 };
 
 constexpr KeyBinding kSpecialCodes[] = {
-    {71, home}, {75, left}, {77, right}, {79, end}, {53, keypad_slash},
+    {kScanHome, home}, {kScanLeft, left},          {kScanRight, right},
+    {kScanEnd, end},   {kScanKeypadSlash, keypad_slash},
 };
 
 template <std::size_t N>

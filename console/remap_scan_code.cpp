@@ -17,24 +17,24 @@ enum class Rule : std::uint8_t {
   kDigit,       // taken by the Alt+keypad composition, which drops the code
 };
 
-struct Cell {
+struct Mapping {
   Rule rule;
   std::uint8_t value;
 };
 
-constexpr Cell kScan{Rule::kScan, 0};
-constexpr Cell kDigit{Rule::kDigit, 0};
-constexpr Cell kCtrlPad{Rule::kCtrlKeypad, 0};
-constexpr Cell plus(std::uint8_t n) { return {Rule::kScan, n}; }
-constexpr Cell fixed(std::uint8_t v) { return {Rule::kFixed, v}; }
-constexpr Cell ordinary(std::uint8_t v) { return {Rule::kOrdinary, v}; }
+constexpr Mapping kScan{Rule::kScan, 0};
+constexpr Mapping kDigit{Rule::kDigit, 0};
+constexpr Mapping kCtrlPad{Rule::kCtrlKeypad, 0};
+constexpr Mapping plus(std::uint8_t n) { return {Rule::kScan, n}; }
+constexpr Mapping fixed(std::uint8_t v) { return {Rule::kFixed, v}; }
+constexpr Mapping ordinary(std::uint8_t v) { return {Rule::kOrdinary, v}; }
 
 enum Column : std::size_t { kNone, kShift, kCtrl, kAlt };
 
 struct Row {
   std::uint8_t first;
   std::uint8_t last;
-  Cell cells[4];  // by Column
+  Mapping mappings[4];  // by Column
 };
 
 constexpr Row kRows[] = {
@@ -66,9 +66,9 @@ Column column_for(std::uint8_t control_key_state) {
   return kNone;
 }
 
-Cell cell_for(std::uint8_t scan_code, Column column) {
+Mapping mapping_for(std::uint8_t scan_code, Column column) {
   for (const Row& row : kRows) {
-    if (scan_code >= row.first && scan_code <= row.last) return row.cells[column];
+    if (scan_code >= row.first && scan_code <= row.last) return row.mappings[column];
   }
   return kScan;
 }
@@ -76,18 +76,18 @@ Cell cell_for(std::uint8_t scan_code, Column column) {
 }  // namespace
 
 std::uint8_t RemapScanCode(std::uint8_t scan_code, std::uint8_t control_key_state) {
-  const Cell cell = cell_for(scan_code, column_for(control_key_state));
-  switch (cell.rule) {
+  const Mapping mapping = mapping_for(scan_code, column_for(control_key_state));
+  switch (mapping.rule) {
     case Rule::kFixed:
-      return cell.value;
+      return mapping.value;
     case Rule::kOrdinary:
       SpecialKey = false;
-      return cell.value;
+      return mapping.value;
     case Rule::kCtrlKeypad:
       return CtrlKeypadKeys[scan_code - kFirstKeypadScan];
     case Rule::kScan:
     case Rule::kDigit:
       break;
   }
-  return static_cast<std::uint8_t>(scan_code + cell.value);
+  return static_cast<std::uint8_t>(scan_code + mapping.value);
 }
