@@ -19,7 +19,9 @@ void Do_Exit() {
 
 void InternalExit() {
   FinalizeModules();
-  if (ErrorAddr != nullptr) write_error_report();
+  // A fault at address 0 records a nil ErrorAddr; its code still says that
+  // an error is pending.
+  if (ErrorAddr != nullptr || ErrorCode != 0) write_error_report();
   SysFlushStdIO();
   // No argument list and no memory manager hold anything to release.
 }

@@ -131,6 +131,20 @@ TEST_P(FaultReport, NamesTheFaultingInstructionAndEndsWithItsError) {
 INSTANTIATE_TEST_SUITE_P(Faults, FaultReport, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.kind); });
 
+// Regression: a jump to address 0 records a nil error address, which once
+// meant "no error" to the exit path: exit code 216 and no report.
+TEST(FaultReport, FaultAtAddressZeroIsReportedAtThatAddress) {
+  const ChildEnd end = run_fault_child("nullcall");
+  ASSERT_TRUE(end.exited) << "signal " << end.signal << (end.timed_out ? ", timed out" : "");
+  EXPECT_EQ(end.exit_code, 216);
+  const std::vector<std::string> lines = report_lines(end.output);
+  ASSERT_GE(lines.size(), 4u) << end.output;
+  EXPECT_EQ(lines[0], "Runtime error 216 at $00000000");
+  EXPECT_EQ(lines[1], "  $00000000");
+  EXPECT_TRUE(is_walk_line(lines[2])) << lines[2];
+  EXPECT_EQ(lines.back(), "");
+}
+
 TEST(FaultReport, StackOverflowEndsWithError202FromItsOwnStack) {
   const ChildEnd end = run_fault_child("stack");
   ASSERT_TRUE(end.exited) << "signal " << end.signal << (end.timed_out ? ", timed out" : "");

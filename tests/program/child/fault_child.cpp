@@ -35,6 +35,13 @@ FAULT_ROUTINE void write_through_null() {
 }
 // end:nullwrite
 
+// begin:nullcall
+FAULT_ROUTINE void call_through_null() {
+  void (*volatile routine)() = nullptr;
+  routine();  // faults at address 0
+}
+// end:nullcall
+
 volatile bool keep_recursing = true;
 
 // begin:stack
@@ -175,6 +182,7 @@ struct Kind {
 constexpr Kind kKinds[] = {
     {"intdiv", divide_integer_by_zero},
     {"nullwrite", write_through_null},
+    {"nullcall", call_through_null},
     {"stack", overflow_stack},
     {"fltdiv", divide_double_by_zero},
     {"fltovf", overflow_double},
