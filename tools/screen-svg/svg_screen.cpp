@@ -1,3 +1,5 @@
+// Writes a libvterm screen as SVG: the background runs as rectangles, the
+// text runs in their colours, the cursor as a bar.
 #include "tools/screen-svg/svg_screen.h"
 
 #include <algorithm>
