@@ -1,0 +1,40 @@
+# CPack settings: a Debian package from a release build, and a ZIP archive
+# from the Windows cross builds.
+#   cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DTABLEDRILL_TESTS=OFF \
+#         -DCMAKE_INSTALL_BINDIR=games
+#   cmake --build build-package && (cd build-package && cpack -G DEB)
+# tools/windows-zip puts every cross build there is into one archive.
+
+set(TABLEDRILL_PACKAGE_CONTACT "tabledrill maintainers" CACHE STRING
+  "Maintainer named in the packages")
+
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_CONTACT "${TABLEDRILL_PACKAGE_CONTACT}")
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_STRIP_FILES TRUE)
+
+# Debian: games live in /usr/games, which the package build asks for with
+# -DCMAKE_INSTALL_BINDIR=games; the check at packaging time (below) keeps a
+# build without it from making a package that puts the drill elsewhere.
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A drill for pupils, in Russian: it asks how many examples to do, shows each
+product of two factors from 2 to 9 in a window in the middle of the screen,
+says whether the typed answer is right, and at the end gives the number of
+mistakes and a school grade from 5 to 2. It runs in a terminal.")
+set(CPACK_TABLEDRILL_BINDIR "${CMAKE_INSTALL_BINDIR}")
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME windows)
+else()
+  set(CPACK_GENERATOR DEB)
+endif()
+
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/packaging-checks.cmake)
+include(CPack)
