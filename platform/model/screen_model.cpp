@@ -43,6 +43,11 @@ void ScreenModel::resize(int width, int height) {
              static_cast<std::int16_t>(std::min<int>(old_cursor.Y, height_ - 1))};
 }
 
+void ScreenModel::grow(int width, int height) {
+  if (width <= width_ && height <= height_) return;
+  resize(std::max(width, width_), std::max(height, height_));
+}
+
 bool ScreenModel::contains(Coord pos) const {
   return pos.X >= 0 && pos.Y >= 0 && pos.X < width_ && pos.Y < height_;
 }

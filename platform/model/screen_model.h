@@ -27,6 +27,10 @@ class ScreenModel {
   void reset(int width, int height);
   // Keeps the cells that still fit; the cursor is pulled inside.
   void resize(int width, int height);
+  // Widens and heightens to at least that size and never shrinks, so every
+  // cell and the cursor stay as they are, as a console's screen buffer does
+  // when its window is made smaller.
+  void grow(int width, int height);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -51,6 +51,8 @@ ScreenModel* PosixConsole::screen(Handle h) {
     return nullptr;
   }
   start_terminal();
+  // The console's window is the part of the buffer the terminal shows.
+  visible_ = terminal_.visible();
   return &model_;
 }
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/drill_screen.h"
 #include "tests/e2e/keys.h"
@@ -148,28 +149,87 @@ TEST_F(ResizeTest, GrowAndShrinkRedrawEverythingInPlace) {
   expect_clean_exit(session_);
 }
 
-// Shrunk through the example window, with the cursor outside the new size,
-// and grown back: what the small terminal could not keep is gone, and the
-// drill still runs to its end.
-TEST_F(ResizeTest, ShrinkBelowTheWindowAndBackEndsNormally) {
+// Every cell of a screen as the terminal shows it, to compare with later.
+struct Snapshot {
+  int cols = 0;
+  int rows = 0;
+  std::vector<Cell> cells;
+
+  explicit Snapshot(const VtermScreen& s) : cols(s.cols()), rows(s.rows()) {
+    for (int row = 1; row <= rows; ++row) {
+      for (int col = 1; col <= cols; ++col) cells.push_back(s.cell(col, row));
+    }
+  }
+  const Cell& at(int col, int row) const {
+    return cells[static_cast<std::size_t>((row - 1) * cols + col - 1)];
+  }
+};
+
+// The first terminal cell that does not show the snapshot's cell (dx, dy)
+// to its right and below; empty when every one does.
+std::string first_difference(const VtermScreen& s, const Snapshot& before, int dx, int dy) {
+  for (int row = 1; row <= s.rows(); ++row) {
+    for (int col = 1; col <= s.cols(); ++col) {
+      const Cell now = s.cell(col, row);
+      const Cell& was = before.at(col + dx, row + dy);
+      if (now.text != was.text || now.fg != was.fg || now.bg != was.bg) {
+        return "terminal cell " + std::to_string(col) + "," + std::to_string(row) + " shows '" +
+               now.text + "', was '" + was.text + "'";
+      }
+    }
+  }
+  return "";
+}
+
+// Regression: shrinking the terminal lost for good what fell outside it (the
+// right of the window, the instruction, the digits typed) and the next echo
+// landed after a gap. The screen buffer now keeps its cells, the small
+// terminal shows the part around the cursor, and growing back shows it all.
+TEST_F(ResizeTest, ShrinkingToHideTheCursorAndBackLosesNothing) {
   const std::string factors = start_drill("1");
   ASSERT_FALSE(factors.empty());
-  // The prompt and the window's top-left corner are in both sizes.
-  const auto drawn_again = [](const VtermScreen& s) {
-    return text_at(s, 1, 1, std::string(kPrompt) + "1") &&
-           s.cell(30, 5).bg == Colour::indexed(kAnsiCyan);
-  };
-  resize_wiped(35, 7);
-  ASSERT_TRUE(session_.wait_for(drawn_again)) << session_.describe();
-  EXPECT_TRUE(filled(session_.screen(), {30, 5, 35, 7}, Colour::indexed(kAnsiCyan)));
+  const int product = product_of(factors);
+  const std::string reply = (product < 10 ? "0" : "") + std::to_string(product);
+  session_.send(reply.substr(0, 1));
+  ASSERT_TRUE(session_.wait_for([&](const VtermScreen& s) {
+    return text_at(s, kAnswerCol, kAnswerRow, reply.substr(0, 1)) &&
+           cursor_at(s, kAnswerCol + 1, kAnswerRow);
+  })) << session_.describe();
+  const Snapshot before(session_.screen());
 
-  resize_wiped(80, 25);
-  ASSERT_TRUE(session_.wait_for(drawn_again)) << session_.describe();
-  const VtermScreen& s = session_.screen();
-  EXPECT_NE(s.cell(50, 11).bg, Colour::indexed(kAnsiCyan)) << "cut off by the small terminal";
-  EXPECT_EQ(s.text(22, 14, 5), "     ") << "the instruction was cut off too";
+  {
+    // The cursor stands in column 42, beyond the 40 columns: the terminal
+    // shows columns 3 to 42, the cursor in its last column.
+    SCOPED_TRACE("shrunk to 40x10");
+    resize_wiped(40, 10);
+    std::string diff;
+    EXPECT_TRUE(session_.wait_for([&](const VtermScreen& s) {
+      diff = first_difference(s, before, 2, 0);
+      return diff.empty() && cursor_at(s, 40, kAnswerRow);
+    })) << diff << "\n" << session_.describe();
+  }
+  {
+    SCOPED_TRACE("grown back to 80x25");
+    resize_wiped(80, 25);
+    std::string diff;
+    EXPECT_TRUE(session_.wait_for([&](const VtermScreen& s) {
+      diff = first_difference(s, before, 0, 0);
+      return diff.empty() && cursor_at(s, kAnswerCol + 1, kAnswerRow);
+    })) << diff << "\n" << session_.describe();
+    const VtermScreen& s = session_.screen();
+    EXPECT_TRUE(filled(s, kExampleWindow, Colour::indexed(kAnsiCyan)));
+    EXPECT_TRUE(text_at(s, 22, 14, kInstruction));
+  }
 
-  session_.send(std::to_string(product_of(factors)) + kEnter);
+  // The echo goes on right after the digit typed before.
+  session_.send(reply.substr(1));
+  EXPECT_TRUE(session_.wait_for([&](const VtermScreen& s) {
+    return text_at(s, kAnswerCol, kAnswerRow, reply) &&
+           cursor_at(s, kAnswerCol + columns_of(reply), kAnswerRow);
+  })) << session_.describe();
+  session_.send(kEnter);
+  ASSERT_TRUE(session_.wait_for([](const VtermScreen& s) { return text_at(s, 37, 10, kRight); }))
+      << session_.describe();
   session_.send(kEnter);
   ASSERT_TRUE(session_.wait_for(
       [](const VtermScreen& s) { return text_at(s, 30, 17, "Ваша оценка 5"); }))

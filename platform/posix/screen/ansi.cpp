@@ -110,6 +110,9 @@ void select_attribute(std::string& out, std::uint16_t attr) {
   out.push_back('m');
 }
 
+// ED 2 - ECMA-48 8.3.39
+void erase_display(std::string& out) { out.append("\x1b[2J"); }
+
 // DECTCEM reset - VT510 CSI ?25l
 void hide_cursor(std::string& out) { out.append("\x1b[?25l"); }
 // DECTCEM set - VT510 CSI ?25h

@@ -20,6 +20,8 @@ inline constexpr unsigned kKittyFlags = 27;
 
 void cursor_position(std::string& out, int x, int y);  // 0-based cell
 void select_attribute(std::string& out, std::uint16_t attr);
+// Erases the whole screen in the current rendition; the cursor stays.
+void erase_display(std::string& out);
 void hide_cursor(std::string& out);
 void show_cursor(std::string& out);
 void autowrap_off(std::string& out);

@@ -51,9 +51,8 @@ long now_ms() {
   return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
 }
 
-GridView view(const std::vector<Cell>& cells, const ScreenModel& model) {
-  return {model.width(), model.height(), std::span<const Cell>(cells)};
-}
+// What an erased terminal shows in every cell.
+constexpr Cell kErased{' ', Page::kCp866, true, 7};
 
 // Reads replies until the device attributes answer arrives or the deadline
 // passes; what is no reply is kept as typed keys.
@@ -123,6 +122,7 @@ void Terminal::start(ScreenModel& model, KeyBytes& keys) {
   int height = 0;
   terminal_size(width, height);
   model.reset(width, height);
+  view_ = Viewport{0, 0, model.width(), model.height()};
   shown_.assign(model.cells().size(), Cell{});
   out_.reserve(render_capacity(shown_.size()));
   query(model, keys);
@@ -155,25 +155,66 @@ void Terminal::push_kitty_flags() {
   out_.clear();
 }
 
+// Terminals reflow, clear or keep their cells on a resize, each in its own
+// way, so the screen is erased and everything drawn again; the model keeps
+// what the smaller terminal cannot show.
 void Terminal::resize(ScreenModel& model) {
   int width = 0;
   int height = 0;
   terminal_size(width, height);
-  if (width != model.width() || height != model.height()) model.resize(width, height);
-  // Terminals reflow or clear on a resize, so everything known is drawn again.
-  shown_.assign(model.cells().size(), Cell{});
-  out_.reserve(render_capacity(shown_.size()));
-  state_ = TerminalState{};
+  model.grow(width, height);
+  view_ = follow_cursor(view_, width, height, model.width(), model.height(), model.cursor());
+  erase(static_cast<std::size_t>(view_.width) * static_cast<std::size_t>(view_.height));
   model.mark_dirty();
+}
+
+void Terminal::erase(std::size_t cells) {
+  state_ = TerminalState{};
+  out_.reserve(render_capacity(cells));
+  ansi::select_attribute(out_, kErased.attr);
+  ansi::erase_display(out_);
+  state_.attr_known = true;
+  state_.attr = kErased.attr;
+  shown_.assign(cells, kErased);
+  erased_ = true;
+}
+
+GridView Terminal::wanted_view(const ScreenModel& model) {
+  const bool whole = view_.left == 0 && view_.top == 0 && view_.width == model.width() &&
+                     view_.height == model.height();
+  if (whole && !erased_) return {model.width(), model.height(), std::span<const Cell>(model.cells())};
+  wanted_.resize(static_cast<std::size_t>(view_.width) * static_cast<std::size_t>(view_.height));
+  std::size_t i = 0;
+  for (int y = view_.top; y < view_.top + view_.height; ++y) {
+    for (int x = view_.left; x < view_.left + view_.width; ++x) {
+      const Cell& cell = model.at(x, y);
+      wanted_[i++] = cell.written ? cell : kErased;
+    }
+  }
+  return {view_.width, view_.height, std::span<const Cell>(wanted_)};
+}
+
+SmallRect Terminal::visible() const {
+  return {static_cast<std::int16_t>(view_.left), static_cast<std::int16_t>(view_.top),
+          static_cast<std::int16_t>(view_.left + view_.width - 1),
+          static_cast<std::int16_t>(view_.top + view_.height - 1)};
 }
 
 void Terminal::flush(ScreenModel& model) {
   if (!started_) return;
+  out_.clear();
   if (g_resized.exchange(false)) resize(model);
   if (!model.dirty()) return;
-  out_.clear();
-  render(view(shown_, model), view(model.cells(), model), model.cursor(), state_, out_);
-  shown_ = model.cells();
+  // A cursor outside the terminal takes the view along; the cells compared
+  // are those of the terminal's screen, whatever part of the model they show.
+  view_ = follow_cursor(view_, view_.width, view_.height, model.width(), model.height(),
+                        model.cursor());
+  const GridView shown{view_.width, view_.height, std::span<const Cell>(shown_)};
+  const GridView wanted = wanted_view(model);
+  const Coord cursor{static_cast<std::int16_t>(model.cursor().X - view_.left),
+                     static_cast<std::int16_t>(model.cursor().Y - view_.top)};
+  render(shown, wanted, cursor, state_, out_);
+  shown_.assign(wanted.cells.begin(), wanted.cells.end());
   model.clear_dirty();
   if (!out_.empty() && !write_all(kOut, out_.data(), out_.size(), nullptr)) {
     // What reached the terminal is unknown; draw everything next time.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/posix/screen/renderer.h"
+#include "platform/posix/screen/viewport.h"
 #include "platform/common/ring_queue.h"
 #include "platform/model/screen_model.h"
 
@@ -31,7 +32,12 @@ class Terminal {
   bool cursor_answered() const { return cursor_answered_; }
 
   // Makes the terminal show the model: one write, nothing when it already does.
+  // After a change of the terminal's size the screen is erased and the part
+  // of the model that fits drawn again; the model grows with the terminal
+  // but never shrinks with it.
   void flush(ScreenModel& model);
+  // The part of the model the terminal shows, in the model's cells.
+  SmallRect visible() const;
   // Something else moved the terminal's cursor (an echo, other output).
   void forget_cursor() { state_.cursor_known = false; }
   // Standard input as the key input wants it, for the rest of the run: no
@@ -49,6 +55,9 @@ class Terminal {
 
  private:
   void resize(ScreenModel& model);
+  // The terminal is erased: from now on it shows nothing but what is drawn.
+  void erase(std::size_t cells);
+  GridView wanted_view(const ScreenModel& model);
   void query(ScreenModel& model, KeyBytes& keys);
   void push_kitty_flags();
 
@@ -56,7 +65,13 @@ class Terminal {
   bool key_mode_ = false;
   bool cursor_answered_ = false;
   unsigned kitty_flags_ = 0;
+  // What the terminal shows, one cell per terminal cell.
   std::vector<Cell> shown_;
+  // The model's cells in view_ when that is not the whole model, or when
+  // the terminal was erased (a never-written cell is then a blank).
+  std::vector<Cell> wanted_;
+  Viewport view_;
+  bool erased_ = false;
   TerminalState state_;
   std::string out_;
 };

@@ -154,5 +154,23 @@ TEST(ScreenModel, ResizeKeepsWhatFitsAndPullsTheCursorIn) {
   EXPECT_EQ(m.cursor().X, 1);
 }
 
+// A console's buffer keeps its cells when the window shrinks; the terminal
+// only ever makes the model larger.
+TEST(ScreenModel, GrowKeepsEveryCellAndTheCursorAndNeverShrinks) {
+  ScreenModel m;
+  m.reset(3, 3);
+  put_rows(m, {"abc", "def", "ghi"});
+  m.set_cursor({2, 2});
+  m.grow(2, 2);
+  EXPECT_EQ(rows(m), "abc\ndef\nghi\n");
+  m.grow(4, 2);
+  EXPECT_EQ(rows(m), "abc.\ndef.\nghi.\n");
+  EXPECT_EQ(m.cursor().X, 2);
+  EXPECT_EQ(m.cursor().Y, 2);
+  m.grow(1, 5);
+  EXPECT_EQ(rows(m), "abc.\ndef.\nghi.\n....\n....\n");
+  EXPECT_FALSE(m.at(3, 4).written);
+}
+
 }  // namespace
 }  // namespace platform::posix
