@@ -16,7 +16,7 @@ namespace {
 constexpr int kIn = 0;
 constexpr std::size_t kReadChunk = 128;
 // The most records one byte can make in either decoder.
-constexpr std::size_t kRecordsPerByte = 4;
+constexpr std::size_t kRecordsPerByte = 6;
 
 std::uint32_t now_ms() {
   struct timespec ts {};
@@ -88,6 +88,10 @@ void move_decoded(PosixConsole& c) {
   c.decoder().take_cursor_report();
   c.decoder().take_device_attributes();
   c.decoder().take_mode_report();
+  if (const auto version = c.decoder().take_terminal_version()) c.take_version(version->view());
+  if (const auto attributes = c.decoder().take_secondary_attributes()) {
+    c.take_secondary_attributes(*attributes);
+  }
 }
 
 // Byte by byte, so that the decoder always has room and a byte that cannot

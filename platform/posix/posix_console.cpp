@@ -88,6 +88,29 @@ void PosixConsole::start_input() {
   decoder_.set_kitty_flags(terminal_.kitty_flags());
   // A late cursor report is a reply, not Shift+F3.
   if (terminal_.started() && !terminal_.cursor_answered()) decoder_.expect_cursor_report(true);
+  const ansi::QueryScan& answers = terminal_.answers();
+  decoder_.expect_version_reply(terminal_.started() && !answers.done);
+  if (answers.have_version) take_version(answers.version);
+  if (answers.have_secondary) {
+    take_secondary_attributes(
+        {answers.secondary[0], answers.secondary[1], answers.secondary[2]});
+  }
+}
+
+void PosixConsole::take_version(std::string_view text) {
+  posix::take_version(identity_, text);
+  follow_identity();
+}
+
+void PosixConsole::take_secondary_attributes(const SecondaryAttributes& attributes) {
+  identity_.attributes = attributes;
+  follow_identity();
+}
+
+void PosixConsole::follow_identity() {
+  if (!speaks_modify_other_keys(identity_)) return;
+  terminal_.turn_on_modify_other_keys();
+  decoder_.set_modify_other_keys(terminal_.modify_other_keys());
 }
 
 void PosixConsole::restore() { terminal_.restore(model_); }

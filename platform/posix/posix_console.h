@@ -10,6 +10,7 @@
 #include "platform/console_input.h"
 #include "platform/model/model_console.h"
 #include "platform/posix/keys/key_decoder.h"
+#include "platform/posix/keys/terminal_identity.h"
 #include "platform/posix/screen/terminal.h"
 #include "platform/types.h"
 
@@ -48,6 +49,10 @@ class PosixConsole : public ModelConsole {
   RedirectedKeyDecoder& redirected() { return redirected_; }
   // Key mode and the keyboard protocol, the first time keys are read.
   void start_input();
+  // The terminal's answers to the identification queries, whenever they
+  // come: xterm gets its modifyOtherKeys mode, and the decoder is told.
+  void take_version(std::string_view text);
+  void take_secondary_attributes(const SecondaryAttributes& attributes);
   // No more bytes will come; the queued records are the last.
   void end_input() { input_ended_ = true; }
   bool input_ended() const { return input_ended_; }
@@ -60,6 +65,7 @@ class PosixConsole : public ModelConsole {
  private:
   PosixConsole();
   void start_terminal();
+  void follow_identity();
 
   bool tty_out_ = false;  // standard output is a terminal: it is the console
   bool tty_in_ = false;
@@ -68,6 +74,7 @@ class PosixConsole : public ModelConsole {
   KeyBytes key_bytes_;
   KeyDecoder decoder_;
   RedirectedKeyDecoder redirected_;
+  TerminalIdentity identity_;
   bool input_started_ = false;
   bool input_ended_ = false;
 };

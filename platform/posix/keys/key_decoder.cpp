@@ -10,9 +10,10 @@ namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::uint8_t kDel = 0x7F;
-// Most records one byte (or one expiry) can make: an Escape before an
-// ESC-prefixed key, each as press and release.
-constexpr std::size_t kRecordsPerStep = 4;
+// Most records one byte (or one expiry) can make: an Escape, then Alt+P
+// or P, then the key after ESC P that made it no version answer, each as
+// press and release.
+constexpr std::size_t kRecordsPerStep = 6;
 // SS3 takes only a short modifier parameter.
 constexpr std::size_t kMaxSs3 = 8;
 
@@ -69,6 +70,14 @@ bool KeyDecoder::take_device_attributes() { return std::exchange(device_attribut
 
 std::optional<ModeReport> KeyDecoder::take_mode_report() { return std::exchange(mode_reply_, std::nullopt); }
 
+std::optional<SecondaryAttributes> KeyDecoder::take_secondary_attributes() {
+  return std::exchange(secondary_reply_, std::nullopt);
+}
+
+std::optional<TerminalVersion> KeyDecoder::take_terminal_version() {
+  return std::exchange(version_reply_, std::nullopt);
+}
+
 bool KeyDecoder::has_room() const { return kQueueCapacity - count_ >= kRecordsPerStep; }
 
 bool KeyDecoder::waits_on_timer() const {
@@ -85,6 +94,8 @@ void KeyDecoder::take(std::uint8_t byte) {
     case State::kSs3: on_ss3(byte); break;
     case State::kSkip: on_skip(byte); break;
     case State::kUtf8: on_utf8(byte); break;
+    case State::kDcs: on_dcs(byte); break;
+    case State::kDcsEscape: on_dcs_escape(byte); break;
   }
 }
 
@@ -121,12 +132,29 @@ void KeyDecoder::on_escape(std::uint8_t byte) {
     len_ = 0;
     return;
   }
-  // ESC ESC x: the first ESC is the Escape key, the second prefixes x;
-  // ESC ESC [ A is Alt with a sequence.
-  const bool first_is_key = alt_;
-  if (first_is_key) emit(keys::kEscape, Event::kTap, 0);
-  alt_ = true;
-  if (byte == kEsc) return;
+  if (byte == 'P' && version_expected_) {
+    state_ = State::kDcs;
+    len_ = 0;
+    return;
+  }
+  escape_then(byte);
+}
+
+// ESC and a byte that starts no sequence: Alt with that key, or, while Alt
+// keys come as sequences of their own, the Escape key and then that key.
+// ESC ESC x: the first ESC is the Escape key, the second prefixes x;
+// ESC ESC [ A is Alt with a sequence.
+void KeyDecoder::escape_then(std::uint8_t byte) {
+  if (modify_other_keys_) {
+    emit(keys::kEscape, Event::kTap, 0);
+    alt_ = false;
+    if (byte == kEsc) return;  // state stays kEscape for the second ESC
+  } else {
+    const bool first_is_key = alt_;
+    if (first_is_key) emit(keys::kEscape, Event::kTap, 0);
+    alt_ = true;
+    if (byte == kEsc) return;
+  }
   state_ = State::kGround;
   on_ground(byte);
 }
@@ -209,6 +237,36 @@ void KeyDecoder::on_utf8(std::uint8_t byte) {
   }
 }
 
+// A version answer starts with '>'; anything else after ESC P was typed.
+// The text is kept up to the buffer's size; the rest of an overlong one is
+// dropped, and CAN or SUB cancel the string as they do in a terminal.
+void KeyDecoder::on_dcs(std::uint8_t byte) {
+  constexpr std::uint8_t kCan = 0x18;
+  constexpr std::uint8_t kSub = 0x1A;
+  if (len_ == 0 && byte != '>') {
+    escape_then('P');
+    take(byte);
+  } else if (byte == kEsc) {
+    state_ = State::kDcsEscape;
+  } else if (byte == kCan || byte == kSub) {
+    to_ground();
+  } else if (len_ < buf_.size()) {
+    buf_[len_++] = byte;
+  }
+}
+
+// ESC \ (ST) ends the string; an ESC followed by anything else breaks it
+// off, and the ESC starts afresh.
+void KeyDecoder::on_dcs_escape(std::uint8_t byte) {
+  if (byte == '\\') {
+    finish_dcs();
+    return;
+  }
+  to_ground();
+  state_ = State::kEscape;
+  on_escape(byte);
+}
+
 void KeyDecoder::emit_character(char32_t ch) {
   const int byte = unicode_to_cp866(ch);
   if (byte < 0) return;  // code page 866 has no such character
@@ -224,12 +282,20 @@ void KeyDecoder::emit_character(char32_t ch) {
 
 // A held sequence whose time is up: a lone ESC is the Escape key, and ESC [
 // or ESC O with nothing behind them are Alt+[ and Alt+O.
+// A version answer cut short is dropped like any other sequence.
 void KeyDecoder::time_out() {
   if (state_ == State::kEscape) {
     emit(keys::kEscape, Event::kTap, alt_ ? kLeftAltPressed : 0);
-  } else if (len_ == 0 && (state_ == State::kCsi || state_ == State::kSs3)) {
-    if (alt_) emit(keys::kEscape, Event::kTap, 0);
-    emit(keys::ascii_key(state_ == State::kCsi ? '[' : 'O'), Event::kTap, kLeftAltPressed);
+  } else if (len_ == 0 &&
+             (state_ == State::kCsi || state_ == State::kSs3 || state_ == State::kDcs)) {
+    const char introducer = state_ == State::kCsi ? '[' : state_ == State::kSs3 ? 'O' : 'P';
+    if (modify_other_keys_) {
+      emit(keys::kEscape, Event::kTap, 0);
+      emit(keys::ascii_key(static_cast<std::uint8_t>(introducer)), Event::kTap, 0);
+    } else {
+      if (alt_) emit(keys::kEscape, Event::kTap, 0);
+      emit(keys::ascii_key(static_cast<std::uint8_t>(introducer)), Event::kTap, kLeftAltPressed);
+    }
   }
   to_ground();
 }

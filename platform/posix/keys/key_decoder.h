@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "platform/console_input.h"
 #include "platform/posix/keys/key_decoder_params.h"
@@ -21,6 +22,23 @@ namespace platform::posix {
 struct CursorReport {
   int row;     // 1-based, as reported
   int column;  // 1-based
+};
+
+// DA2: CSI > kind ; version ; cartridge c.
+struct SecondaryAttributes {
+  int kind;       // the terminal type it answers as (xterm: its decTerminalID)
+  int version;    // xterm: its patch number
+  int cartridge;  // the ROM cartridge number; 0 from xterm
+
+  bool operator==(const SecondaryAttributes&) const = default;
+};
+
+// XTVERSION: DCS > | text ST, the text naming the terminal and its version.
+struct TerminalVersion {
+  std::array<char, 64> text{};
+  std::size_t size = 0;
+
+  std::string_view view() const { return {text.data(), size}; }
 };
 
 struct ModeReport {
@@ -59,15 +77,26 @@ class KeyDecoder {
   // While a cursor position request is outstanding, CSI row;col R is its
   // reply; otherwise CSI 1;m R is xterm's modified F3.
   void expect_cursor_report(bool expect) { cursor_expected_ = expect; }
+  // While the terminal's version is asked for (until its answer or the
+  // answer to the primary device attributes, asked after it, comes) ESC P
+  // followed by '>' opens that answer, which is taken whole up to its ST;
+  // otherwise ESC P is Alt+P.
+  void expect_version_reply(bool expect) { version_expected_ = expect; }
+  // xterm's modifyOtherKeys mode 2 is on: Alt+key comes as CSI 27;m;code ~,
+  // so an ESC byte is always the Escape key, also when a key follows it at
+  // once.
+  void set_modify_other_keys(bool on) { modify_other_keys_ = on; }
 
   // Replies seen since the last call; each is handed out once.
   std::optional<unsigned> take_kitty_flags();
   std::optional<CursorReport> take_cursor_report();
   bool take_device_attributes();
   std::optional<ModeReport> take_mode_report();
+  std::optional<SecondaryAttributes> take_secondary_attributes();
+  std::optional<TerminalVersion> take_terminal_version();
 
  private:
-  enum class State { kGround, kEscape, kCsi, kCsiBracket, kSs3, kSkip, kUtf8 };
+  enum class State { kGround, kEscape, kCsi, kCsiBracket, kSs3, kSkip, kUtf8, kDcs, kDcsEscape };
   enum class Event { kTap, kPress, kRelease };
 
   // Byte state machine (key_decoder.cpp).
@@ -79,6 +108,9 @@ class KeyDecoder {
   void on_ss3(std::uint8_t byte);
   void on_skip(std::uint8_t byte);
   void on_utf8(std::uint8_t byte);
+  void on_dcs(std::uint8_t byte);
+  void on_dcs_escape(std::uint8_t byte);
+  void escape_then(std::uint8_t byte);
   void append(std::uint8_t byte, std::size_t limit);
   void abandon(std::uint8_t byte);
   void to_ground();
@@ -90,6 +122,7 @@ class KeyDecoder {
   // Complete sequences (key_decoder_sequences.cpp).
   void finish_csi(std::uint8_t final);
   void finish_ss3(std::uint8_t final);
+  void finish_dcs();
   void finish_reply(char prefix, char intermediate, std::uint8_t final, const CsiParams& p);
   void finish_key(std::uint8_t final, const CsiParams& p);
   void letter_key(const keys::KeyCode& key, const CsiParams& p);
@@ -121,11 +154,15 @@ class KeyDecoder {
   unsigned kitty_flags_ = 0;
   unsigned held_ = 0;  // keys::kHeld* bits
   bool cursor_expected_ = false;
+  bool version_expected_ = false;
+  bool modify_other_keys_ = false;
 
   std::optional<unsigned> kitty_reply_;
   std::optional<CursorReport> cursor_reply_;
   bool device_attributes_reply_ = false;
   std::optional<ModeReport> mode_reply_;
+  std::optional<SecondaryAttributes> secondary_reply_;
+  std::optional<TerminalVersion> version_reply_;
 
   std::array<InputRecord, kQueueCapacity> queue_{};
   std::size_t head_ = 0;

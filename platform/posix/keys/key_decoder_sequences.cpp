@@ -1,4 +1,6 @@
 // What a complete CSI or SS3 sequence means: a key, a reply, or nothing.
+#include <algorithm>
+
 #include "platform/common/cp866.h"
 #include "platform/posix/keys/key_decoder.h"
 
@@ -37,14 +39,18 @@ void KeyDecoder::finish_reply(char prefix, char intermediate, std::uint8_t final
       kitty_reply_ = static_cast<unsigned>(p.get(0, 0, 0));  // CSI ? flags u
     } else if (final == 'c') {
       device_attributes_reply_ = true;  // DA1: CSI ? ... c
+      // Asked last: every answer asked before it has come or never will.
+      version_expected_ = false;
     } else if (final == 'R' && p.count() >= 2) {
       cursor_reply_ = CursorReport{p.get(0, 0, 1), p.get(1, 0, 1)};  // DECXCPR: CSI ? r;c R
       cursor_expected_ = false;
     }
   } else if ((prefix == '?' || prefix == 0) && intermediate == '$' && final == 'y') {
     mode_reply_ = ModeReport{p.get(0, 0, 0), p.get(1, 0, 0), prefix == '?'};  // DECRPM
+  } else if (prefix == '>' && intermediate == 0 && final == 'c') {
+    secondary_reply_ = SecondaryAttributes{p.get(0, 0, 0), p.get(1, 0, 0), p.get(2, 0, 0)};  // DA2
   }
-  // Everything else (secondary attributes CSI > ... c and the like) is dropped.
+  // Everything else is dropped.
 }
 
 void KeyDecoder::finish_key(std::uint8_t final, const CsiParams& p) {
@@ -126,6 +132,19 @@ void KeyDecoder::win32_record(const CsiParams& p) {
                           static_cast<std::uint8_t>(ch),
                           static_cast<std::uint32_t>(p.get(4, 0, 0)) & 0x1FFu};
   emit(key, p.get(3, 0, 0) != 0 ? Event::kPress : Event::kRelease, 0);
+}
+
+// XTVERSION answer: DCS > | text ST; the buffer holds what came after ESC P.
+void KeyDecoder::finish_dcs() {
+  const std::string_view body(reinterpret_cast<const char*>(buf_.data()), len_);
+  if (body.size() >= 2 && body[1] == '|') {
+    TerminalVersion version;
+    version.size = std::min(body.size() - 2, version.text.size());
+    std::copy_n(body.begin() + 2, version.size, version.text.begin());
+    version_reply_ = version;
+    version_expected_ = false;
+  }
+  to_ground();
 }
 
 // SS3 [params] X: the keypad in application mode, DECCKM cursor keys, F1..F4.

@@ -49,12 +49,38 @@ bool parse_kitty_flags(std::string_view params, unsigned& flags) {
   return r.ec == std::errc{} && r.ptr == params.data() + params.size();
 }
 
+// "kind;version;cartridge" of a DA2 reply, each field optional.
+bool parse_secondary(std::string_view params, int (&fields)[3]) {
+  const char* p = params.data();
+  const char* end = p + params.size();
+  for (int i = 0; i < 3 && p < end; ++i) {
+    auto r = std::from_chars(p, end, fields[i]);
+    if (r.ec != std::errc{} && r.ptr != p) return false;
+    p = r.ptr;
+    if (p < end && *p++ != ';') return false;
+  }
+  return p == end;
+}
+
+// Length of the XTVERSION answer at pos (DCS > | text ST), or 0 when the
+// bytes there are not a complete one.
+std::size_t version_length(std::string_view s, std::size_t pos) {
+  if (s.substr(pos, 4) != "\x1bP>|") return 0;
+  const std::size_t st = s.find("\x1b\\", pos + 4);
+  return st == std::string_view::npos ? 0 : st + 2 - pos;
+}
+
 // Handles one CSI reply; true when it was one of ours and is to be cut out.
 bool take_reply(std::string_view seq, QueryScan& scan) {
   std::string_view params = seq.substr(2, seq.size() - 3);
   char final_byte = seq.back();
   if (final_byte == 'c' && !params.empty() && params[0] == '?') {
     scan.done = true;  // DA1 reply
+    return true;
+  }
+  if (final_byte == 'c' && !params.empty() && params[0] == '>' &&
+      parse_secondary(params.substr(1), scan.secondary)) {
+    scan.have_secondary = true;
     return true;
   }
   unsigned flags = 0;
@@ -123,8 +149,14 @@ void autowrap_off(std::string& out) { out.append("\x1b[?7l"); }
 void autowrap_on(std::string& out) { out.append("\x1b[?7h"); }
 
 // kitty keyboard protocol flags query - CSI ? u; CPR request (DSR 6) -
-// ECMA-48 8.3.35; DA1 request - ECMA-48 8.3.24; DECKPAM - VT510 ESC =
-void start_queries(std::string& out) { out.append("\x1b[?u\x1b[6n\x1b[c\x1b="); }
+// ECMA-48 8.3.35; XTVERSION - xterm CSI > 0 q; DA2 request - VT510 CSI > c;
+// DA1 request - ECMA-48 8.3.24; DECKPAM - VT510 ESC =
+void start_queries(std::string& out) { out.append("\x1b[?u\x1b[6n\x1b[>0q\x1b[>c\x1b[c\x1b="); }
+
+// XTMODKEYS - xterm CSI > 4 ; 2 m
+void modify_other_keys_on(std::string& out) { out.append("\x1b[>4;2m"); }
+// XTMODKEYS without a value - xterm CSI > 4 m
+const std::string_view kModifyOtherKeysReset = "\x1b[>4m";
 
 // kitty keyboard protocol: push flags - CSI > flags u
 void kitty_push(std::string& out, unsigned flags) {
@@ -138,7 +170,11 @@ void scan_query_replies(std::string& bytes, QueryScan& scan) {
   std::size_t pos = 0;
   while ((pos = bytes.find('\x1b', pos)) != std::string::npos) {
     std::size_t len = csi_length(bytes, pos);
-    if (len != 0 && take_reply(std::string_view(bytes).substr(pos, len), scan)) {
+    if (const std::size_t version = version_length(bytes, pos); version != 0) {
+      scan.have_version = true;
+      scan.version = bytes.substr(pos + 4, version - 6);
+      bytes.erase(pos, version);
+    } else if (len != 0 && take_reply(std::string_view(bytes).substr(pos, len), scan)) {
       bytes.erase(pos, len);
     } else {
       ++pos;

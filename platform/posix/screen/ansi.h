@@ -27,11 +27,16 @@ void show_cursor(std::string& out);
 void autowrap_off(std::string& out);
 void autowrap_on(std::string& out);
 // The start-up requests in one write: the kitty keyboard flags, the cursor
-// position, then primary device attributes, which nearly every terminal
-// answers, so that a terminal that ignores the others still ends the wait.
-// Then the keypad is switched to application mode, which keeps its Enter
-// apart from Ctrl+J.
+// position, the terminal's name and version (XTVERSION) and its secondary
+// device attributes, then primary device attributes, which nearly every
+// terminal answers, and in order after the others, so that a terminal that
+// ignores the others still ends the wait. Then the keypad is switched to
+// application mode, which keeps its Enter apart from Ctrl+J.
 void start_queries(std::string& out);
+// xterm's modifyOtherKeys mode 2: every key with a modifier as CSI 27;m;code ~.
+void modify_other_keys_on(std::string& out);
+// Puts modifyOtherKeys back to the terminal's own setting.
+extern const std::string_view kModifyOtherKeysReset;
 // Pushes flags onto the kitty keyboard flag stack.
 void kitty_push(std::string& out, unsigned flags);
 
@@ -42,6 +47,10 @@ struct QueryScan {
   int y = 0;
   bool have_kitty_flags = false;  // the terminal speaks the kitty keyboard protocol
   unsigned kitty_flags = 0;
+  bool have_version = false;  // the XTVERSION answer: DCS > | version ST
+  std::string version;
+  bool have_secondary = false;  // the DA2 answer: CSI > kind ; version ; cartridge c
+  int secondary[3] = {0, 0, 0};
 };
 
 // Scans bytes read after start_queries. Replies are cut out of the buffer;

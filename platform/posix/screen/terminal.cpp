@@ -29,6 +29,7 @@ std::atomic<bool> g_terminal_changed{false};
 std::atomic<bool> g_resized{false};
 std::atomic<bool> g_screen_changed{false};  // escape sequences went to standard output
 std::atomic<bool> g_kitty_pushed{false};
+std::atomic<bool> g_modify_other_keys{false};
 struct termios g_found_modes;
 std::atomic<bool> g_have_found_modes{false};
 
@@ -99,6 +100,7 @@ void terminal_emergency_restore() noexcept {
   if (!g_terminal_changed.exchange(false)) return;
   if (g_screen_changed.load()) {
     if (g_kitty_pushed.load()) write_raw(ansi::kKittyPop);
+    if (g_modify_other_keys.load()) write_raw(ansi::kModifyOtherKeysReset);
     write_raw(ansi::kExitReset);
   }
   // Key events of the kitty protocol not read by now (the release of the
@@ -137,7 +139,7 @@ void Terminal::query(ScreenModel& model, KeyBytes& keys) {
   if (!key_mode_) return;
   out_.clear();
   ansi::start_queries(out_);
-  ansi::QueryScan scan;
+  ansi::QueryScan& scan = answers_;
   if (write_all(kOut, out_.data(), out_.size(), nullptr)) read_replies(scan, keys);
   out_.clear();
   if (scan.have_kitty_flags) push_kitty_flags();
@@ -152,6 +154,16 @@ void Terminal::push_kitty_flags() {
   // Set first: a signal during the write must still pop what may have arrived.
   g_kitty_pushed.store(true);
   if (write_all(kOut, out_.data(), out_.size(), nullptr)) kitty_flags_ = ansi::kKittyFlags;
+  out_.clear();
+}
+
+void Terminal::turn_on_modify_other_keys() {
+  if (modify_other_keys_ || !started_) return;
+  out_.clear();
+  ansi::modify_other_keys_on(out_);
+  // Set first: a signal during the write must still turn it off.
+  g_modify_other_keys.store(true);
+  modify_other_keys_ = write_all(kOut, out_.data(), out_.size(), nullptr);
   out_.clear();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/screen/ansi.h"
 #include "platform/posix/screen/renderer.h"
 #include "platform/posix/screen/viewport.h"
 #include "platform/common/ring_queue.h"
@@ -30,6 +31,14 @@ class Terminal {
   // The terminal answered the cursor position request (a late answer is
   // still on its way otherwise).
   bool cursor_answered() const { return cursor_answered_; }
+  // What the terminal answered at start. A terminal answers in the order it
+  // was asked, so without the answer to the last question (done) the others
+  // may still come, among the keys.
+  const ansi::QueryScan& answers() const { return answers_; }
+  // Turns on xterm's modifyOtherKeys mode 2, for a terminal that has named
+  // itself xterm; turned off again with the rest at exit.
+  void turn_on_modify_other_keys();
+  bool modify_other_keys() const { return modify_other_keys_; }
 
   // Makes the terminal show the model: one write, nothing when it already does.
   // After a change of the terminal's size the screen is erased and the part
@@ -64,6 +73,8 @@ class Terminal {
   bool started_ = false;
   bool key_mode_ = false;
   bool cursor_answered_ = false;
+  ansi::QueryScan answers_;
+  bool modify_other_keys_ = false;
   unsigned kitty_flags_ = 0;
   // What the terminal shows, one cell per terminal cell.
   std::vector<Cell> shown_;
@@ -76,8 +87,8 @@ class Terminal {
   std::string out_;
 };
 
-// For fatal signal paths: puts the terminal modes, keyboard flags and
-// colours back using only write and tcsetattr. Shares one flag with Terminal::restore, so the
+// For fatal signal paths: puts the terminal modes, keyboard flags, the
+// modifyOtherKeys mode and colours back using only write and tcsetattr. Shares one flag with Terminal::restore, so the
 // terminal is put back exactly once.
 void terminal_emergency_restore() noexcept;
 

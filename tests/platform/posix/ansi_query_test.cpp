@@ -74,5 +74,39 @@ TEST(CursorQuery, KittyFlagsReplyIsTakenOnlyWithItsNumber) {
   }
 }
 
+// The answers that name the terminal are replies too, never typed keys.
+TEST(CursorQuery, IdentificationAnswersAreCutOut) {
+  struct Case {
+    const char* bytes;
+    const char* left;
+    const char* version;  // null: none
+    int secondary[3];     // kind -1: none
+  };
+  const Case cases[] = {
+      {"\x1bP>|XTerm(379)\x1b\\\x1b[>41;379;0c\x1b[?64c", "", "XTerm(379)", {41, 379, 0}},
+      {"a\x1b[>85;95;0cb\x1b[?1;2c", "ab", nullptr, {85, 95, 0}},
+      {"\x1b[>1;4000;29c", "", nullptr, {1, 4000, 29}},
+      {"\x1bP>|kitty(0.26.5)\x1b\\", "", "kitty(0.26.5)", {-1}},
+      {"\x1bP>|XTe", "\x1bP>|XTe", nullptr, {-1}},  // incomplete: kept for later
+      {"\x1b[>1;x;0c", "\x1b[>1;x;0c", nullptr, {-1}},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = c.bytes;
+    QueryScan scan;
+    scan_query_replies(bytes, scan);
+    EXPECT_EQ(bytes, c.left) << c.bytes;
+    EXPECT_EQ(scan.have_version, c.version != nullptr) << c.bytes;
+    if (c.version != nullptr) {
+      EXPECT_EQ(scan.version, c.version) << c.bytes;
+    }
+    EXPECT_EQ(scan.have_secondary, c.secondary[0] >= 0) << c.bytes;
+    if (c.secondary[0] >= 0) {
+      EXPECT_EQ(scan.secondary[0], c.secondary[0]) << c.bytes;
+      EXPECT_EQ(scan.secondary[1], c.secondary[1]) << c.bytes;
+      EXPECT_EQ(scan.secondary[2], c.secondary[2]) << c.bytes;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform::posix::ansi

@@ -129,6 +129,28 @@ int kitty_child() {
   return 22;
 }
 
+// A terminal that named itself xterm: ESC and 7 in one read are Escape and
+// then 7. The way out is a normal end, or Ctrl+C, which xterm sends as a
+// sequence in modifyOtherKeys mode and which still interrupts.
+int xterm_child(bool interrupted) {
+  SetUnhandledExceptionFilter([](ExceptionPointers*) -> std::int32_t { return 0; });
+  ScreenBufferInfo info{};
+  if (!GetConsoleScreenBufferInfo(1, &info)) return 40;
+  Sleep(60000);
+  const long deadline = now_ms() + 10000;
+  std::string seen;
+  InputRecord r{};
+  for (int records = 0; records < 4 && next_record(r, deadline); ++records) {
+    seen += (r.KeyEvent.bKeyDown ? "+" : "-") + std::to_string(r.KeyEvent.AsciiChar) + " ";
+  }
+  if (seen != "+27 -27 +55 -55 ") return 41;
+  if (!interrupted) return kAllWell;
+  std::uint32_t n = 0;
+  if (!WriteConsoleOutputCharacterA(1, "K", 1, {0, 0}, &n)) return 42;
+  next_record(r, now_ms() + 10000);
+  return 43;
+}
+
 // Standard input is a pipe: each byte a key, then the end.
 int pipe_child() {
   const std::string keys = presses_until('\0', now_ms() + 10000);
@@ -146,6 +168,8 @@ TEST(TerminalPty, ChildSide) {
   if (scenario == "legacy") code = legacy_child();
   if (scenario == "kitty") code = kitty_child();
   if (scenario == "pipe") code = pipe_child();
+  if (scenario == "xterm-exit") code = xterm_child(false);
+  if (scenario == "xterm-interrupt") code = xterm_child(true);
   ExitProcess(static_cast<std::uint32_t>(code));
 }
 
@@ -226,7 +250,7 @@ class PtyChild {
   std::string got_;
 };
 
-constexpr const char* kQueries = "\x1b[?u\x1b[6n\x1b[c\x1b=";
+constexpr const char* kQueries = "\x1b[?u\x1b[6n\x1b[>0q\x1b[>c\x1b[c\x1b=";
 constexpr const char* kExitReset = "\x1b[0m\x1b[?25h\x1b[?7h\x1b>";
 
 // Without the kitty protocol: keys from legacy sequences, typed-ahead keys
@@ -261,6 +285,43 @@ TEST(TerminalPty, KittyTerminalGetsItsFlagsPushedAndPopped) {
   child.type("\x1b[99;5u");
   EXPECT_EQ(child.wait_end(), -SIGINT) << child.got();
   const std::string end = std::string("\x1b[<u") + kExitReset;
+  const std::string after = child.after("K");
+  EXPECT_EQ(after.substr(after.size() - std::min(after.size(), end.size())), end) << after;
+  EXPECT_EQ(child.mode_changes(), "");
+}
+
+// xterm answers the cursor, its version, its secondary attributes and then
+// the primary ones; the keyboard-flags query it ignores.
+constexpr const char* kXtermAnswers =
+    "\x1b[1;1R\x1bP>|XTerm(379)\x1b\\\x1b[>41;379;0c\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+constexpr const char* kModifyOtherKeysOn = "\x1b[>4;2m";
+constexpr const char* kModifyOtherKeysReset = "\x1b[>4m";
+
+TEST(TerminalPty, XtermGetsModifyOtherKeysTurnedOnAndOffAtTheEnd) {
+  PtyChild child("xterm-exit");
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.read_until(kQueries)) << child.got();
+  child.type(kXtermAnswers);
+  ASSERT_TRUE(child.read_until(kModifyOtherKeysOn)) << child.got();
+  child.type("\x1b" "7");
+  EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
+  const std::string end = std::string(kModifyOtherKeysReset) + kExitReset;
+  const std::string after = child.after(kModifyOtherKeysOn);
+  EXPECT_EQ(after.substr(after.size() - std::min(after.size(), end.size())), end) << after;
+  EXPECT_EQ(child.mode_changes(), "");
+}
+
+TEST(TerminalPty, ModifyOtherKeysIsTurnedOffOnTheWayOutByASignal) {
+  PtyChild child("xterm-interrupt");
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.read_until(kQueries)) << child.got();
+  child.type(kXtermAnswers);
+  ASSERT_TRUE(child.read_until(kModifyOtherKeysOn)) << child.got();
+  child.type("\x1b" "7");
+  ASSERT_TRUE(child.read_until("K")) << child.got();
+  child.type("\x1b[27;5;99~");
+  EXPECT_EQ(child.wait_end(), -SIGINT) << child.got();
+  const std::string end = std::string(kModifyOtherKeysReset) + kExitReset;
   const std::string after = child.after("K");
   EXPECT_EQ(after.substr(after.size() - std::min(after.size(), end.size())), end) << after;
   EXPECT_EQ(child.mode_changes(), "");
