@@ -48,13 +48,44 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return out;
 }
 
-[[noreturn]] void run_child(int slave, const char* path, char** argv, char** envp) {
+// Ends as the job ended: with its exit code or by its signal.
+[[noreturn]] void end_like(int status) {
+  if (WIFSIGNALED(status)) {
+    signal(WTERMSIG(status), SIG_DFL);
+    kill(getpid(), WTERMSIG(status));
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
+}
+
+// What a job-control shell does for a foreground job: a process group of
+// its own that owns the terminal; then it waits for the job's end, through
+// any number of stops.
+[[noreturn]] void run_as_job(const char* path, char** argv, char** envp) {
+  const pid_t job = fork();
+  if (job < 0) _exit(126);
+  if (job == 0) {
+    setpgid(0, 0);
+    signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    signal(SIGTTOU, SIG_DFL);
+    execve(path, argv, envp);
+    _exit(127);
+  }
+  setpgid(job, job);
+  int status = 0;
+  while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+  }
+  end_like(status);
+}
+
+[[noreturn]] void run_child(int slave, const char* path, char** argv, char** envp, bool as_job) {
   // Whatever dispositions the test runner set must not leak into the program.
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
   if (login_tty(slave) != 0) _exit(126);
+  if (as_job) run_as_job(path, argv, envp);
   execve(path, argv, envp);
   _exit(127);
 }
@@ -93,7 +124,7 @@ bool PtySession::start(const std::string& program, const SessionOptions& options
   std::vector<char*> envp = pointers(env);
   pid_ = fork();
   if (pid_ < 0) return false;
-  if (pid_ == 0) run_child(slave_, program.c_str(), argv.data(), envp.data());
+  if (pid_ == 0) run_child(slave_, program.c_str(), argv.data(), envp.data(), options.as_job);
   // The parent keeps the slave open, so the output of a program that has
   // ended can still be read and its terminal modes still be looked at.
   return true;
@@ -101,6 +132,8 @@ bool PtySession::start(const std::string& program, const SessionOptions& options
 
 PtySession::~PtySession() {
   if (pid_ > 0 && !status_) {
+    const pid_t program = program_pid();
+    if (program != pid_) kill(program, SIGKILL);
     kill(pid_, SIGKILL);
     reap(true);
   }
@@ -198,6 +231,11 @@ void PtySession::send_signal(int signal) {
   if (pid_ > 0 && !status_) kill(pid_, signal);
 }
 
+pid_t PtySession::program_pid() const {
+  const pid_t foreground = master_ >= 0 ? tcgetpgrp(master_) : -1;
+  return foreground > 0 ? foreground : pid_;
+}
+
 void PtySession::resize(int cols, int rows) { set_size(cols, rows, false); }
 
 void PtySession::resize_and_clear(int cols, int rows) { set_size(cols, rows, true); }
@@ -216,6 +254,10 @@ termios PtySession::modes() const {
   termios now{};
   if (slave_ >= 0) tcgetattr(slave_, &now);
   return now;
+}
+
+void PtySession::set_modes(const termios& modes) {
+  if (slave_ >= 0) tcsetattr(slave_, TCSANOW, &modes);
 }
 
 std::string PtySession::describe() const {

@@ -37,6 +37,10 @@ struct SessionOptions {
   int cols = 80;
   int rows = 25;
   std::vector<std::string> args;
+  // The program runs as a shell's foreground job: in a process group of its
+  // own in the terminal's session, so that a stop stops it. The "shell" is
+  // a process that waits for it and ends as it ended.
+  bool as_job = false;
 };
 
 class PtySession {
@@ -61,6 +65,9 @@ class PtySession {
   std::optional<ExitStatus> wait_exit(milliseconds timeout = kDefaultTimeout);
 
   void send_signal(int signal);
+  // The program itself, also when it runs as a job (the terminal's
+  // foreground process group is its own).
+  pid_t program_pid() const;
   void resize(int cols, int rows);
   // The same for a terminal that forgets what it showed when it is resized:
   // the emulator is reset before the program hears of the new size, so only
@@ -73,6 +80,8 @@ class PtySession {
   // The terminal's modes before the program started, and now.
   const termios& modes_at_start() const { return modes_at_start_; }
   termios modes() const;
+  // Sets the terminal's modes, as a shell does while a job is stopped.
+  void set_modes(const termios& modes);
   // The screen and the tail of the transcript, for failure messages.
   std::string describe() const;
 

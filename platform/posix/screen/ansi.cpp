@@ -153,6 +153,9 @@ void autowrap_on(std::string& out) { out.append("\x1b[?7h"); }
 // DA1 request - ECMA-48 8.3.24; DECKPAM - VT510 ESC =
 void start_queries(std::string& out) { out.append("\x1b[?u\x1b[6n\x1b[>0q\x1b[>c\x1b[c\x1b="); }
 
+// DECKPAM - VT510 ESC =
+void application_keypad(std::string& out) { out.append("\x1b="); }
+
 // XTMODKEYS - xterm CSI > 4 ; 2 m
 void modify_other_keys_on(std::string& out) { out.append("\x1b[>4;2m"); }
 // XTMODKEYS without a value - xterm CSI > 4 m

@@ -33,6 +33,8 @@ void autowrap_on(std::string& out);
 // ignores the others still ends the wait. Then the keypad is switched to
 // application mode, which keeps its Enter apart from Ctrl+J.
 void start_queries(std::string& out);
+// The keypad in application mode, as the start-up queries leave it.
+void application_keypad(std::string& out);
 // xterm's modifyOtherKeys mode 2: every key with a modifier as CSI 27;m;code ~.
 void modify_other_keys_on(std::string& out);
 // Puts modifyOtherKeys back to the terminal's own setting.

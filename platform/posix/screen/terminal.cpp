@@ -33,7 +33,43 @@ std::atomic<bool> g_modify_other_keys{false};
 struct termios g_found_modes;
 std::atomic<bool> g_have_found_modes{false};
 
+// Job control: a stop asked from outside and the continue after any stop.
+std::atomic<bool> g_stop_asked{false};
+std::atomic<bool> g_continued{false};
+
 void on_resize(int) { g_resized.store(true); }
+void on_stop(int) { g_stop_asked.store(true); }
+void on_continue(int) { g_continued.store(true); }
+
+// SIGTSTP and SIGCONT only record; the key reader and every flush look at
+// them. A SIGTSTP the program was started to ignore stays ignored.
+void install_job_control() {
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sa.sa_handler = on_continue;
+  sigaction(SIGCONT, &sa, nullptr);
+  struct sigaction found {};
+  sigaction(SIGTSTP, nullptr, &found);
+  if (found.sa_handler == SIG_IGN) return;
+  sa.sa_handler = on_stop;
+  sigaction(SIGTSTP, &sa, nullptr);
+}
+
+// Stops the process as SIGTSTP does by default and returns once it is
+// continued; at once when the stop is not taken (a process group with no
+// shell to continue it).
+void stop_self() {
+  struct sigaction dfl {};
+  struct sigaction mine {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGTSTP, &dfl, &mine);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &mine, nullptr);
+}
+
+bool in_foreground() { return tcgetpgrp(kIn) == getpgrp(); }
 
 void terminal_size(int& width, int& height) {
   struct winsize ws {};
@@ -212,9 +248,53 @@ SmallRect Terminal::visible() const {
           static_cast<std::int16_t>(view_.top + view_.height - 1)};
 }
 
+// A stop from outside puts the terminal back as at exit, stops, and takes
+// it again when continued in the foreground; a stop that could not be seen
+// coming (SIGSTOP) is followed by taking the key mode again all the same,
+// since the shell puts its own modes back while the program is stopped.
+void Terminal::follow_job_control(ScreenModel& model) {
+  if (g_stop_asked.exchange(false) && key_mode_ && !suspended_) {
+    if (started_) draw(model);
+    terminal_emergency_restore();
+    g_kitty_pushed.store(false);
+    g_modify_other_keys.store(false);
+    suspended_ = true;
+    stop_self();
+    g_continued.store(true);
+  }
+  if (g_continued.exchange(false) && key_mode_) take_back();
+}
+
+// In the background the terminal stays the shell's until the next continue.
+void Terminal::take_back() {
+  if (!in_foreground()) return;
+  g_terminal_changed.store(true);
+  const struct termios keys = key_modes(g_found_modes);
+  tcsetattr(kIn, TCSANOW, &keys);
+  if (started_) {
+    if (suspended_ && kitty_flags_ != 0) {
+      ansi::kitty_push(out_, kitty_flags_);
+      g_kitty_pushed.store(true);
+    }
+    if (suspended_ && modify_other_keys_) {
+      ansi::modify_other_keys_on(out_);
+      g_modify_other_keys.store(true);
+    }
+    ansi::application_keypad(out_);
+    // Whatever the shell printed meanwhile goes, and the size may be new.
+    g_resized.store(true);
+  }
+  suspended_ = false;
+}
+
 void Terminal::flush(ScreenModel& model) {
-  if (!started_) return;
   out_.clear();
+  follow_job_control(model);
+  if (!started_ || suspended_) return;
+  draw(model);
+}
+
+void Terminal::draw(ScreenModel& model) {
   if (g_resized.exchange(false)) resize(model);
   if (!model.dirty()) return;
   // A cursor outside the terminal takes the view along; the cells compared
@@ -242,6 +322,7 @@ bool Terminal::enter_key_mode() {
   g_terminal_changed.store(true);
   const struct termios keys = key_modes(g_found_modes);
   key_mode_ = tcsetattr(kIn, TCSANOW, &keys) == 0;
+  if (key_mode_) install_job_control();
   return key_mode_;
 }
 
@@ -255,7 +336,7 @@ bool Terminal::write_through(int fd, const char* data, std::uint32_t count,
 }
 
 void Terminal::restore(ScreenModel& model) {
-  if (started_) flush(model);
+  if (started_ && !suspended_) flush(model);
   terminal_emergency_restore();
   started_ = false;
   key_mode_ = false;

@@ -40,7 +40,10 @@ class Terminal {
   void turn_on_modify_other_keys();
   bool modify_other_keys() const { return modify_other_keys_; }
 
-  // Makes the terminal show the model: one write, nothing when it already does.
+  // Makes the terminal show the model: one write, nothing when it already
+  // does. A stop asked from outside (SIGTSTP) is carried out here: the
+  // terminal is put back as at exit, and after the continue taken again and
+  // drawn whole.
   // After a change of the terminal's size the screen is erased and the part
   // of the model that fits drawn again; the model grows with the terminal
   // but never shrinks with it.
@@ -63,6 +66,9 @@ class Terminal {
   void restore(ScreenModel& model);
 
  private:
+  void draw(ScreenModel& model);
+  void follow_job_control(ScreenModel& model);
+  void take_back();
   void resize(ScreenModel& model);
   // The terminal is erased: from now on it shows nothing but what is drawn.
   void erase(std::size_t cells);
@@ -72,6 +78,7 @@ class Terminal {
 
   bool started_ = false;
   bool key_mode_ = false;
+  bool suspended_ = false;  // put back for a stop, not taken again yet
   bool cursor_answered_ = false;
   ansi::QueryScan answers_;
   bool modify_other_keys_ = false;

@@ -1,0 +1,100 @@
+// Stopped from outside and continued, as bash's job control does it: while
+// stopped the terminal is as the program found it; the shell's cooked mode
+// put back meanwhile does not stick, and the whole screen comes back.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/drill_screen.h"
+#include "tests/e2e/keys.h"
+#include "tests/e2e/pty_session.h"
+
+namespace e2e {
+namespace {
+
+using keys::kEnter;
+
+// The state letter of /proc/<pid>/stat: 'T' while stopped.
+char process_state(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t paren = line.rfind(')');
+  return paren != std::string::npos && paren + 2 < line.size() ? line[paren + 2] : '?';
+}
+
+bool wait_state(pid_t pid, char state) {
+  for (int i = 0; i < 500; ++i) {
+    if (process_state(pid) == state) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+bool example_shown(const VtermScreen& s) {
+  return text_at(s, 35, 6, kHeading) && s.text(38, 8, 1) == "*" && s.text(40, 8, 1) == "=" &&
+         text_at(s, 22, 14, kInstruction) && s.cell(30, 5).bg == Colour::indexed(kAnsiCyan) &&
+         cursor_at(s, 41, 8);
+}
+
+// Regression: after a stop and fg the program kept the shell's cooked mode:
+// the terminal echoed the digits, Enter came as LF and no example followed.
+TEST(Suspend, StopFromOutsideGivesTheTerminalBackAndContinueTakesItAgain) {
+  SessionOptions options;
+  options.as_job = true;
+  PtySession session(TABLEDRILL_EXE, options);
+  ASSERT_EQ(session.error(), "");
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return text_at(s, 1, 1, kPrompt); }))
+      << session.describe();
+  session.send(std::string("1") + kEnter);
+  ASSERT_TRUE(session.wait_for(example_shown)) << session.describe();
+  const std::string factors = session.screen().text(37, 8, 3);
+  const int product = (factors[0] - '0') * (factors[2] - '0');
+  const pid_t program = session.program_pid();
+  ASSERT_NE(program, session.pid()) << "the program runs as a job of its own";
+
+  kill(program, SIGTSTP);
+  ASSERT_TRUE(wait_state(program, 'T')) << "state " << process_state(program);
+  EXPECT_EQ(mode_changes(session.modes_at_start(), session.modes()), "")
+      << "the terminal while the program is stopped";
+  // The last bytes before the stop put colours, cursor, wrap and keypad back.
+  const std::string reset = "\x1b[0m\x1b[?25h\x1b[?7h\x1b>";
+  session.wait_for([&](const VtermScreen&) { return session.transcript().ends_with(reset); },
+                   milliseconds(2000));
+  EXPECT_TRUE(session.transcript().ends_with(reset)) << session.describe();
+
+  // The shell puts its cooked mode back and prints over the screen.
+  termios cooked = session.modes_at_start();
+  cooked.c_lflag |= ICANON | ECHO;
+  cooked.c_iflag |= ICRNL;
+  session.set_modes(cooked);
+  session.resize_and_clear(80, 25);
+  kill(program, SIGCONT);
+  ASSERT_TRUE(wait_state(program, 'S') || process_state(program) == 'R');
+  ASSERT_TRUE(session.wait_for(example_shown)) << "drawn again\n" << session.describe();
+  EXPECT_NE(mode_changes(session.modes_at_start(), session.modes()), "") << "key mode again";
+
+  const std::string reply = std::to_string(product);
+  session.send(reply);
+  ASSERT_TRUE(session.wait_for([&](const VtermScreen& s) {
+    return text_at(s, 41, 8, reply) && cursor_at(s, 41 + columns_of(reply), 8);
+  })) << session.describe();
+  EXPECT_EQ(session.screen().cell(41, 8).bg, Colour::indexed(kAnsiCyan)) << "echoed in the window";
+  session.send(kEnter);
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return text_at(s, 37, 10, kRight); }))
+      << session.describe();
+  session.send(kEnter);
+  ASSERT_TRUE(session.wait_for(
+      [](const VtermScreen& s) { return text_at(s, 30, 17, "Ваша оценка 5"); }))
+      << session.describe();
+  session.send(kEnter);
+  expect_clean_exit(session);
+}
+
+}  // namespace
+}  // namespace e2e
