@@ -37,6 +37,9 @@ struct SessionOptions {
   int cols = 80;
   int rows = 25;
   std::vector<std::string> args;
+  // False for a terminal that never answers a query: what the emulator
+  // answers is dropped.
+  bool answers = true;
 };
 
 class PtySession {
@@ -92,6 +95,7 @@ class PtySession {
   termios modes_at_start_{};
   std::string transcript_;
   std::string error_;
+  bool answers_ = true;
 };
 
 // One line per terminal mode field that differs; empty when they are equal.
