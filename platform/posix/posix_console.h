@@ -17,6 +17,8 @@ namespace platform::posix {
 
 inline constexpr std::size_t kInputRecordQueue = 4096;
 using InputRecords = RingQueue<InputRecord, kInputRecordQueue>;
+inline constexpr std::size_t kKeyByteQueue = 256;
+using KeyBytes = RingQueue<std::uint8_t, kKeyByteQueue>;
 
 // Where the records of a console input handle come from.
 enum class InputSource {
@@ -46,8 +48,10 @@ class PosixConsole : public ModelConsole {
   InputSource input_source(Handle h) const;
   KeyDecoder& decoder() { return decoder_; }
   RedirectedKeyDecoder& redirected() { return redirected_; }
-  // Key mode and the keyboard protocol, the first time keys are read.
+  // Key mode, the first time keys are read.
   void start_input();
+  // Acts on the terminal's answers the key decoder has taken out of the keys.
+  void take_answers();
   // No more bytes will come; the queued records are the last.
   void end_input() { input_ended_ = true; }
   bool input_ended() const { return input_ended_; }

@@ -4,14 +4,14 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 
 #include "platform/posix/screen/ansi.h"
+#include "platform/posix/system/wake_pipe.h"
 #include "platform/posix/system/write_all.h"
 
 namespace platform::posix {
@@ -21,8 +21,8 @@ constexpr int kIn = 0;
 constexpr int kOut = 1;
 constexpr int kDefaultWidth = 80;
 constexpr int kDefaultHeight = 25;
-constexpr int kQueryWaitMs = 200;
-constexpr int kQueryWaitSshMs = 1000;
+// The start-up queries and the keyboard protocol's push.
+constexpr std::size_t kMostPending = 64;
 
 // Shared with the signal paths.
 std::atomic<bool> g_terminal_changed{false};
@@ -32,7 +32,10 @@ std::atomic<bool> g_kitty_pushed{false};
 struct termios g_found_modes;
 std::atomic<bool> g_have_found_modes{false};
 
-void on_resize(int) { g_resized.store(true); }
+void on_resize(int) {
+  g_resized.store(true);
+  wake_pipe_signal();
+}
 
 void terminal_size(int& width, int& height) {
   struct winsize ws {};
@@ -45,33 +48,8 @@ void terminal_size(int& width, int& height) {
   }
 }
 
-long now_ms() {
-  struct timespec ts {};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
-}
-
 GridView view(const std::vector<Cell>& cells, const ScreenModel& model) {
   return {model.width(), model.height(), std::span<const Cell>(cells)};
-}
-
-// Reads replies until the device attributes answer arrives or the deadline
-// passes; what is no reply is kept as typed keys.
-void read_replies(ansi::QueryScan& scan, KeyBytes& keys) {
-  const long deadline = now_ms() + (std::getenv("SSH_TTY") ? kQueryWaitSshMs : kQueryWaitMs);
-  std::string bytes;
-  while (!scan.done) {
-    long left = deadline - now_ms();
-    if (left <= 0) break;
-    struct pollfd pfd {kIn, POLLIN, 0};
-    if (poll(&pfd, 1, static_cast<int>(left)) <= 0) continue;
-    char chunk[64];
-    ssize_t n = read(kIn, chunk, sizeof chunk);
-    if (n <= 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-    ansi::scan_query_replies(bytes, scan);
-  }
-  for (char c : bytes) keys.push(static_cast<std::uint8_t>(c));
 }
 
 // Every control character becomes a plain byte except the interrupt, so that
@@ -109,11 +87,12 @@ void terminal_emergency_restore() noexcept {
   if (g_have_found_modes.load()) tcsetattr(kIn, when, &g_found_modes);
 }
 
-void Terminal::start(ScreenModel& model, KeyBytes& keys) {
+void Terminal::start(ScreenModel& model) {
   started_ = true;
   enter_key_mode();
   g_screen_changed.store(true);
   g_terminal_changed.store(true);
+  wake_pipe_open();
   struct sigaction sa {};
   sa.sa_handler = on_resize;
   sigemptyset(&sa.sa_mask);
@@ -123,36 +102,39 @@ void Terminal::start(ScreenModel& model, KeyBytes& keys) {
   int height = 0;
   terminal_size(width, height);
   model.reset(width, height);
-  shown_.assign(model.cells().size(), Cell{});
-  out_.reserve(render_capacity(shown_.size()));
-  query(model, keys);
   model.clear_dirty();
-}
-
-// The replies can only be read from a terminal in key mode. Without a
-// cursor report the cursor stays at the top-left and the terminal's own
-// cursor is unknown, so the first draw starts with a CUP.
-void Terminal::query(ScreenModel& model, KeyBytes& keys) {
+  shown_.assign(model.cells().size(), Cell{});
+  out_.reserve(render_capacity(shown_.size()) + kMostPending);
   state_ = TerminalState{};
-  if (!key_mode_) return;
-  out_.clear();
-  ansi::start_queries(out_);
-  ansi::QueryScan scan;
-  if (write_all(kOut, out_.data(), out_.size(), nullptr)) read_replies(scan, keys);
-  out_.clear();
-  if (scan.have_kitty_flags) push_kitty_flags();
-  if (!scan.have_position) return;
-  cursor_answered_ = true;
-  Coord pos{static_cast<std::int16_t>(scan.x), static_cast<std::int16_t>(scan.y)};
-  if (model.set_cursor(pos)) state_ = TerminalState{true, scan.x, scan.y, false, 7};
+  // The answers can only be read from a terminal in key mode.
+  if (key_mode_) ansi::start_queries(pending_);
 }
 
-void Terminal::push_kitty_flags() {
-  ansi::kitty_push(out_, ansi::kKittyFlags);
-  // Set first: a signal during the write must still pop what may have arrived.
-  g_kitty_pushed.store(true);
-  if (write_all(kOut, out_.data(), out_.size(), nullptr)) kitty_flags_ = ansi::kKittyFlags;
-  out_.clear();
+void Terminal::take_kitty_answer() {
+  if (kitty_flags_ != 0 || kitty_pending_) return;
+  ansi::kitty_push(pending_, ansi::kKittyFlags);
+  kitty_pending_ = true;
+  kitty_flags_ = ansi::kKittyFlags;
+}
+
+// The answer tells where the terminal's cursor stood when it was asked; it
+// still stands there when nothing has been drawn since.
+void Terminal::take_cursor_answer(ScreenModel& model, Coord pos) {
+  if (model.cursor_placed() || !model.contains(pos)) return;
+  model.set_cursor(pos);
+  model.unmark_cursor_placed();
+  if (!drawn_) {
+    state_.cursor_known = true;
+    state_.row_only = false;
+    state_.x = pos.X;
+    state_.y = pos.Y;
+  }
+}
+
+void Terminal::forget_state() {
+  const bool autowrap_off = state_.autowrap_off;
+  state_ = TerminalState{};
+  state_.autowrap_off = autowrap_off;
 }
 
 void Terminal::resize(ScreenModel& model) {
@@ -162,23 +144,43 @@ void Terminal::resize(ScreenModel& model) {
   if (width != model.width() || height != model.height()) model.resize(width, height);
   // Terminals reflow or clear on a resize, so everything known is drawn again.
   shown_.assign(model.cells().size(), Cell{});
-  out_.reserve(render_capacity(shown_.size()));
-  state_ = TerminalState{};
+  out_.reserve(render_capacity(shown_.size()) + kMostPending);
+  forget_state();
   model.mark_dirty();
 }
 
+// Only the rows the model marked are looked at and copied.
 void Terminal::flush(ScreenModel& model) {
   if (!started_) return;
   if (g_resized.exchange(false)) resize(model);
-  if (!model.dirty()) return;
-  out_.clear();
-  render(view(shown_, model), view(model.cells(), model), model.cursor(), state_, out_);
-  shown_ = model.cells();
+  if (!model.dirty() && pending_.empty()) return;
+  out_.assign(pending_);
+  pending_.clear();
+  const std::vector<std::uint8_t>& rows = model.dirty_rows();
+  if (model.dirty()) {
+    render(view(shown_, model), view(model.cells(), model), model.cursor(), state_, out_, rows);
+    const auto w = static_cast<std::size_t>(model.width());
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+      if (rows[y] != 0) {
+        std::copy_n(model.cells().begin() + static_cast<std::ptrdiff_t>(y * w), w,
+                    shown_.begin() + static_cast<std::ptrdiff_t>(y * w));
+      }
+    }
+    drawn_ = true;
+  }
   model.clear_dirty();
-  if (!out_.empty() && !write_all(kOut, out_.data(), out_.size(), nullptr)) {
+  write_update();
+}
+
+void Terminal::write_update() {
+  if (out_.empty()) return;
+  // Set first: a signal during the write must still pop what may have arrived.
+  if (kitty_pending_) g_kitty_pushed.store(true);
+  kitty_pending_ = false;
+  if (!write_all(kOut, out_.data(), out_.size(), nullptr)) {
     // What reached the terminal is unknown; draw everything next time.
     shown_.assign(shown_.size(), Cell{});
-    state_ = TerminalState{};
+    forget_state();
   }
 }
 
@@ -194,10 +196,18 @@ bool Terminal::enter_key_mode() {
 
 bool Terminal::write_through(int fd, const char* data, std::uint32_t count,
                              std::uint32_t* written) {
+  if (state_.autowrap_off) {
+    std::string on;
+    ansi::autowrap_on(on);
+    write_all(fd, on.data(), on.size(), nullptr);
+    state_.autowrap_off = false;
+  }
   std::size_t done = 0;
   bool ok = write_all(fd, data, count, &done);
+  const int saved = errno;
   if (written) *written = static_cast<std::uint32_t>(done);
   if (done > 0) forget_cursor();
+  errno = saved;
   return ok;
 }
 

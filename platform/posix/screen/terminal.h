@@ -7,39 +7,46 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/screen/renderer.h"
-#include "platform/common/ring_queue.h"
 #include "platform/model/screen_model.h"
+#include "platform/posix/screen/renderer.h"
 
 namespace platform::posix {
 
-inline constexpr std::size_t kKeyByteQueue = 256;
-using KeyBytes = RingQueue<std::uint8_t, kKeyByteQueue>;
-
 class Terminal {
  public:
-  // Sizes the model to the terminal and puts its cursor where the terminal's
-  // is; puts standard input in key mode and turns on the kitty keyboard
-  // protocol where the terminal has it. Key bytes that arrive while the
-  // terminal is asked go to keys.
-  void start(ScreenModel& model, KeyBytes& keys);
+  // Sizes the model to the terminal and puts standard input in key mode.
+  // The terminal is asked for its keyboard protocol and its cursor with the
+  // first flush, and nothing waits for the answers: they come in with the
+  // keys, whenever they come. Until the cursor's answer the model's cursor
+  // is at the top-left and the terminal's is unknown, so the first drawing
+  // starts with an absolute move.
+  void start(ScreenModel& model);
   bool started() const { return started_; }
-  // The kitty keyboard flags pushed at start; 0 when the terminal has none.
+  // The kitty keyboard flags pushed; 0 while the terminal has said nothing
+  // of the protocol, or has none.
   unsigned kitty_flags() const { return kitty_flags_; }
-  // The terminal answered the cursor position request (a late answer is
-  // still on its way otherwise).
-  bool cursor_answered() const { return cursor_answered_; }
 
-  // Makes the terminal show the model: one write, nothing when it already does.
+  // The answers to the start-up queries. The keyboard flags: the protocol
+  // is turned on with the next flush. The cursor: the model takes it while
+  // the program has not placed its cursor yet.
+  void take_kitty_answer();
+  void take_cursor_answer(ScreenModel& model, Coord pos);
+
+  // Makes the terminal show the model: one write, nothing when it already
+  // does (and nothing is waiting to be sent).
   void flush(ScreenModel& model);
   // Something else moved the terminal's cursor (an echo, other output).
-  void forget_cursor() { state_.cursor_known = false; }
+  void forget_cursor() {
+    state_.cursor_known = false;
+    state_.row_only = false;
+  }
   // Standard input as the key input wants it, for the rest of the run: no
   // line editing, no echo, no flow control, every key but Ctrl+C (which
   // still interrupts) delivered as a byte, reads that return at once. Put
   // back by restore. False when standard input is no terminal.
   bool enter_key_mode();
-  // Writes straight to a terminal descriptor; the caller flushes first.
+  // Writes straight to a terminal descriptor, with line wrap on again; the
+  // caller flushes first.
   bool write_through(int fd, const char* data, std::uint32_t count, std::uint32_t* written);
 
   // Flush, colours reset, cursor shown, autowrap on, keyboard flags popped,
@@ -49,15 +56,19 @@ class Terminal {
 
  private:
   void resize(ScreenModel& model);
-  void query(ScreenModel& model, KeyBytes& keys);
-  void push_kitty_flags();
+  // What the terminal is known to be in is lost; whether line wrap is off
+  // is still known.
+  void forget_state();
+  void write_update();
 
   bool started_ = false;
   bool key_mode_ = false;
-  bool cursor_answered_ = false;
+  bool drawn_ = false;       // a flush has moved the terminal's cursor
+  bool kitty_pending_ = false;  // the push goes out with the next flush
   unsigned kitty_flags_ = 0;
   std::vector<Cell> shown_;
   TerminalState state_;
+  std::string pending_;  // queries and switches to send ahead of the next update
   std::string out_;
 };
 
