@@ -47,9 +47,11 @@ class Painter {
   Painter(GridView shown, GridView wanted, TerminalState& term, std::string& out)
       : shown_(shown), wanted_(wanted), w_(wanted.width), term_(term), out_(out) {}
 
+  // Against what the terminal shows: from erased_from_ on, blanks in the
+  // default colours after this update's erase.
   bool changed(std::size_t i) const {
     const Cell& want = wanted_.cells[i];
-    return want.written && !(want == shown_.cells[i]);
+    return want.written && !(want == (i >= erased_from_ ? kErased : shown_.cells[i]));
   }
   const Cell& want(int x, int y) const { return wanted_.cells[index(x, y)]; }
   std::size_t index(int x, int y) const {
@@ -57,6 +59,9 @@ class Painter {
   }
 
   void erase_tail(std::size_t first_changed, bool whole_screen);
+  // What sending the cells before end again would cost after an erase of
+  // the whole screen; kNever when one of them was never written.
+  int head_cost(std::size_t end) const;
   void row(int y, int end);
   void move_to(int x, int y);
   void set_attr(std::uint16_t attr);
@@ -69,8 +74,11 @@ class Painter {
   void put_glyph(const Cell& c, int x, int y);
   void blank_run(int x, int last, bool to_row_end, int y, std::uint16_t attr);
 
+  static constexpr Cell kErased{' ', Page::kCp866, true, 0x07};
+
   GridView shown_;
   GridView wanted_;
+  std::size_t erased_from_ = std::numeric_limits<std::size_t>::max();
   int w_;
   TerminalState& term_;
   std::string& out_;
@@ -233,7 +241,8 @@ void Painter::row(int y, int end) {
 }
 
 // The screen from first_changed to its end is blank in the default colours:
-// one erase, from the cursor or of the whole screen.
+// one erase, from the cursor or of the whole screen; what it erased then
+// counts as shown.
 void Painter::erase_tail(std::size_t first_changed, bool whole_screen) {
   if (!whole_screen) {
     move_to(static_cast<int>(first_changed % w_), static_cast<int>(first_changed / w_));
@@ -244,6 +253,18 @@ void Painter::erase_tail(std::size_t first_changed, bool whole_screen) {
   } else {
     ansi::erase_below(out_);
   }
+  erased_from_ = whole_screen ? 0 : first_changed;
+}
+
+int Painter::head_cost(std::size_t end) const {
+  int cost = 0;
+  char utf8[4];
+  for (std::size_t i = 0; i < end; ++i) {
+    const Cell& c = wanted_.cells[i];
+    if (!c.written) return kNever;
+    if (!changed(i) && !(c == kErased)) cost += glyph_bytes(c, utf8);
+  }
+  return cost;
 }
 
 struct Tail {
@@ -297,21 +318,22 @@ void render(GridView shown, GridView wanted, Coord cursor, TerminalState& term, 
   Painter p(shown, wanted, term, out);
   // An erase of the rest of the screen pays when at least a row's worth of
   // cells there turns blank; below that, erases within rows are cheaper to
-  // find.
-  std::size_t limit = wanted.cells.size();
+  // find. The whole screen is erased (ED 2, no move) instead when sending
+  // again what it also erases costs less than the move to the tail.
   if (blank_changes(p, wanted, rows) >= static_cast<std::size_t>(wanted.width)) {
     const Tail tail = blank_tail(p, wanted);
     if (tail.changes >= static_cast<std::size_t>(wanted.width)) {
-      const bool whole = tail.start == 0;
-      p.erase_tail(whole ? 0 : tail.first_changed, whole);
-      limit = whole ? 0 : tail.first_changed;
+      const int x = static_cast<int>(tail.first_changed % wanted.width);
+      const int y = static_cast<int>(tail.first_changed / wanted.width);
+      const bool whole = 4 + p.head_cost(tail.start) <= cup_cost(x, y) + 3;
+      p.erase_tail(tail.first_changed, whole);
+      // What the whole screen's erase took from rows not marked comes back.
+      if (whole) rows = {};
     }
   }
   auto draw_row = [&](int y) {
     if (!rows.empty() && rows[static_cast<std::size_t>(y)] == 0) return;
-    const std::size_t row_start = p.index(0, y);
-    if (row_start >= limit) return;
-    p.row(y, static_cast<int>(std::min<std::size_t>(limit - row_start, wanted.width)));
+    p.row(y, wanted.width);
   };
   for (int y = 0; y < wanted.height; ++y) {
     if (y != cursor.Y) draw_row(y);
