@@ -146,6 +146,17 @@ int pipe_child() {
   return keys == "ab\r\r" && ended ? kAllWell : 30;
 }
 
+// A plain read of the console input: the characters of the keys, never the
+// terminal's answers, whenever these come.
+int raw_read_child() {
+  ScreenBufferInfo info{};
+  if (!GetConsoleScreenBufferInfo(1, &info)) return 40;
+  char bytes[16] = {};
+  std::uint32_t n = 0;
+  if (!ReadFile(0, bytes, sizeof bytes, &n)) return 41;
+  return std::string(bytes, n) == "x" ? kAllWell : 42;
+}
+
 TEST(TerminalPty, ChildSide) {
   const char* which = std::getenv(kChildEnv);
   if (which == nullptr) GTEST_SKIP() << "runs inside the TerminalPty sessions";
@@ -154,6 +165,7 @@ TEST(TerminalPty, ChildSide) {
   if (scenario == "legacy") code = legacy_child();
   if (scenario == "kitty") code = kitty_child();
   if (scenario == "pipe") code = pipe_child();
+  if (scenario == "raw") code = raw_read_child();
   ExitProcess(static_cast<std::uint32_t>(code));
 }
 
@@ -271,6 +283,14 @@ TEST(TerminalPty, KittyTerminalGetsItsFlagsPushedAndPopped) {
   const std::string after = child.after("K");
   EXPECT_EQ(after.substr(after.size() - std::min(after.size(), end.size())), end) << after;
   EXPECT_EQ(child.mode_changes(), "");
+}
+
+TEST(TerminalPty, APlainReadGetsKeysNotTheTerminalsAnswers) {
+  PtyChild child("raw");
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.read_until(kQueries)) << child.got();
+  child.type("\x1b[?0u\x1b[5;10R\x1b[?62;22cx");
+  EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
 }
 
 TEST(TerminalPty, RedirectedInputEndsAfterItsBytes) {
