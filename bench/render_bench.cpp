@@ -3,6 +3,7 @@
 // checked.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -107,11 +108,20 @@ struct Flusher {
     out.reserve(platform::posix::render_capacity(shown.size()));
   }
 
+  // As the terminal flushes: only the rows the model marked are looked at
+  // and copied.
   void flush() {
     out.clear();
+    const std::vector<std::uint8_t>& rows = model.dirty_rows();
     platform::posix::render(GridView{kWidth, kHeight, shown},
-                            GridView{kWidth, kHeight, model.cells()}, model.cursor(), term, out);
-    shown = model.cells();
+                            GridView{kWidth, kHeight, model.cells()}, model.cursor(), term, out,
+                            rows);
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+      if (rows[y] == 0) continue;
+      std::copy_n(model.cells().begin() + static_cast<std::ptrdiff_t>(y * kWidth), kWidth,
+                  shown.begin() + static_cast<std::ptrdiff_t>(y * kWidth));
+    }
+    model.clear_dirty();
     if (!out.empty()) ++writes;
     bytes += static_cast<long>(out.size());
     benchmark::DoNotOptimize(out.data());
@@ -145,8 +155,10 @@ void BM_DrillScript(benchmark::State& state) {
 BENCHMARK(BM_DrillScript);
 
 // Digits typed one by one after the "=" of the question window, each flushed
-// as the line editor flushes its echo: the common case. Only the typed keys
-// are counted; putting the reply back to empty between rounds is not.
+// as the line editor flushes its echo: the common case. Every eighth key the
+// cursor goes back to the reply's start (its flush is timed with the keys,
+// its bytes are not counted), and each round types other digits, so that
+// every key changes its cell.
 void BM_OneDigitEcho(benchmark::State& state) {
   constexpr int kReplyColumn = 40;
   constexpr int kReplyLength = 8;
@@ -155,30 +167,35 @@ void BM_OneDigitEcho(benchmark::State& state) {
     update(f.model);
     f.flush();
   }
-  long bytes = 0;
-  long writes = 0;
+  f.bytes = 0;
+  f.writes = 0;
   long allocations = 0;
   long keys = 0;
+  long back_bytes = 0;
+  long back_writes = 0;
+  const long before = g_allocations.load();
   for (auto _ : state) {
-    state.PauseTiming();
-    clear_window(f.model, kReplyColumn, 7, kReplyColumn + kReplyLength - 1, 7, 0x37);
-    f.model.set_cursor({kReplyColumn, 7});
-    f.flush();
-    f.bytes = 0;
-    f.writes = 0;
-    state.ResumeTiming();
-    const long before = g_allocations.load();
-    for (int i = 0; i < kReplyLength; ++i) {
-      const char digit = static_cast<char>('1' + i);
-      put_text(f.model, kReplyColumn + i, 7, std::string_view(&digit, 1), 0x37);
+    const int column = static_cast<int>(keys % kReplyLength);
+    if (column == 0) {
+      const long b = f.bytes;
+      const long w = f.writes;
+      f.model.set_cursor({kReplyColumn, 7});
       f.flush();
+      back_bytes += f.bytes - b;
+      back_writes += f.writes - w;
     }
-    allocations += g_allocations.load() - before;
-    bytes += f.bytes;
-    writes += f.writes;
-    keys += kReplyLength;
+    const char digit = static_cast<char>('0' + (keys / kReplyLength) % 10);
+    put_text(f.model, kReplyColumn + column, 7, std::string_view(&digit, 1), 0x37);
+    f.flush();
+    ++keys;
   }
+  allocations = g_allocations.load() - before;
+  const long bytes = f.bytes - back_bytes;
+  const long writes = f.writes - back_writes;
   const double n = static_cast<double>(keys);
+  // Model write and flush of one typed key, in seconds.
+  state.counters["time_per_key"] =
+      benchmark::Counter(n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["bytes_per_update"] = static_cast<double>(bytes) / n;
   state.counters["writes_per_update"] = static_cast<double>(writes) / n;
   state.counters["allocations_per_flush"] = static_cast<double>(allocations) / n;
@@ -198,6 +215,7 @@ void BM_FullRedraw(benchmark::State& state) {
   for (auto _ : state) {
     f.shown.assign(f.shown.size(), Cell{});
     f.term = TerminalState{};
+    f.model.mark_dirty();
     f.flush();
     ++flushes;
   }

@@ -23,9 +23,28 @@ void ScreenModel::reset(int width, int height) {
   height_ = std::max(height, 1);
   cells_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Cell{});
   scratch_.assign(cells_.size(), Cell{});
+  dirty_rows_.assign(static_cast<std::size_t>(height_), 1);
   cursor_ = {0, 0};
   wrap_pending_ = false;
+  cursor_placed_ = false;
   dirty_ = true;
+}
+
+void ScreenModel::clear_dirty() {
+  dirty_ = false;
+  std::fill(dirty_rows_.begin(), dirty_rows_.end(), 0);
+}
+
+void ScreenModel::mark_dirty() {
+  dirty_ = true;
+  std::fill(dirty_rows_.begin(), dirty_rows_.end(), 1);
+}
+
+void ScreenModel::mark_rows(std::size_t first, std::size_t n) {
+  if (n == 0) return;
+  dirty_ = true;
+  const std::size_t w = static_cast<std::size_t>(width_);
+  for (std::size_t y = first / w, last = (first + n - 1) / w; y <= last; ++y) dirty_rows_[y] = 1;
 }
 
 void ScreenModel::resize(int width, int height) {
@@ -33,7 +52,9 @@ void ScreenModel::resize(int width, int height) {
   int old_width = width_;
   int old_height = height_;
   Coord old_cursor = cursor_;
+  const bool placed = cursor_placed_;
   reset(width, height);
+  cursor_placed_ = placed;
   for (int y = 0; y < std::min(height_, old_height); ++y) {
     for (int x = 0; x < std::min(width_, old_width); ++x) {
       cells_[index(x, y)] = old[static_cast<std::size_t>(y) * old_width + x];
@@ -56,6 +77,7 @@ bool ScreenModel::set_cursor(Coord pos) {
   if (!contains(pos)) return false;
   cursor_ = pos;
   wrap_pending_ = false;
+  cursor_placed_ = true;
   dirty_ = true;
   return true;
 }
@@ -72,7 +94,7 @@ std::uint32_t ScreenModel::fill_attr(Coord first, std::uint32_t count, std::uint
     cells_[i].attr = attr;
     cells_[i].written = true;
   }
-  dirty_ = dirty_ || n > 0;
+  if (n > 0) mark_rows(first_index(first), n);
   return n;
 }
 
@@ -84,7 +106,7 @@ std::uint32_t ScreenModel::fill_char(Coord first, std::uint32_t count, std::uint
     cells_[i].page = page;
     cells_[i].written = true;
   }
-  dirty_ = dirty_ || n > 0;
+  if (n > 0) mark_rows(first_index(first), n);
   return n;
 }
 
@@ -98,7 +120,7 @@ std::uint32_t ScreenModel::write_chars(Coord first, const char* chars, std::uint
     cell.page = page;
     cell.written = true;
   }
-  dirty_ = dirty_ || n > 0;
+  mark_rows(start, n);
   return n;
 }
 
@@ -110,7 +132,7 @@ std::uint32_t ScreenModel::write_attrs(Coord first, const std::uint16_t* attrs,
     cells_[start + k].attr = attrs[k];
     cells_[start + k].written = true;
   }
-  dirty_ = dirty_ || n > 0;
+  mark_rows(start, n);
   return n;
 }
 
@@ -150,6 +172,10 @@ bool ScreenModel::scroll(const SmallRect& rect, const SmallRect* clip_rect, Coor
       }
     }
   }
+  // What changed lies in the clip and the source's rows.
+  const int top = std::max(0, std::min(src.top, clip.top));
+  const int bottom = std::min(height_ - 1, std::max(src.bottom, clip.bottom));
+  mark_rows(index(0, top), static_cast<std::size_t>(bottom - top + 1) * width_);
   dirty_ = true;
   return true;
 }
@@ -172,6 +198,7 @@ void ScreenModel::line_feed(std::uint16_t attr) {
 
 void ScreenModel::teletype(std::uint8_t byte, std::uint16_t attr, Page page) {
   dirty_ = true;
+  cursor_placed_ = true;
   switch (byte) {
     case 7:
       return;
@@ -195,6 +222,7 @@ void ScreenModel::teletype(std::uint8_t byte, std::uint16_t attr, Page page) {
     line_feed(attr);
   }
   cells_[index(cursor_.X, cursor_.Y)] = Cell{byte, page, true, attr};
+  dirty_rows_[static_cast<std::size_t>(cursor_.Y)] = 1;
   if (cursor_.X + 1 < width_) {
     ++cursor_.X;
   } else {

@@ -40,6 +40,10 @@ class ScreenModel {
 
   Coord cursor() const { return cursor_; }
   bool set_cursor(Coord pos);
+  // Whether the cursor was placed (or moved by a teletype write) since the
+  // last reset: until then it is only assumed.
+  bool cursor_placed() const { return cursor_placed_; }
+  void unmark_cursor_placed() { cursor_placed_ = false; }
 
   // The runs start at first and continue on the next rows, stopping at the
   // end of the buffer; each returns the number of cells it reached.
@@ -60,8 +64,12 @@ class ScreenModel {
 
   // Set by every change of a cell or of the cursor; the owner clears it.
   bool dirty() const { return dirty_; }
-  void clear_dirty() { dirty_ = false; }
-  void mark_dirty() { dirty_ = true; }
+  // One flag per row, set when a cell of that row may have changed, so that
+  // a flush looks at those rows alone.
+  const std::vector<std::uint8_t>& dirty_rows() const { return dirty_rows_; }
+  void clear_dirty();
+  // Every row as changed (the terminal forgot what it showed).
+  void mark_dirty();
 
  private:
   std::size_t index(int x, int y) const {
@@ -72,6 +80,8 @@ class ScreenModel {
   std::uint32_t run_length(Coord first, std::uint32_t count) const;
   std::size_t first_index(Coord first) const { return index(first.X, first.Y); }
   void line_feed(std::uint16_t attr);
+  // The rows of n cells from cell index first.
+  void mark_rows(std::size_t first, std::size_t n);
 
   int width_ = 0;
   int height_ = 0;
@@ -79,7 +89,9 @@ class ScreenModel {
   std::vector<Cell> scratch_;
   Coord cursor_{0, 0};
   bool wrap_pending_ = false;
+  bool cursor_placed_ = false;
   bool dirty_ = false;
+  std::vector<std::uint8_t> dirty_rows_;
 };
 
 }  // namespace platform

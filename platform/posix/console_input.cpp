@@ -5,7 +5,6 @@
 
 #include <time.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "platform/files.h"
@@ -17,12 +16,6 @@ namespace {
 
 using posix::InputSource;
 using posix::PosixConsole;
-
-// The system clock tick of the console's own platform: a shorter sleep
-// lasts until the next tick there. Waiting on the input, a sleep that long
-// costs no latency (a key ends it at once) and keeps an idle key reader
-// from waking a thousand times a second.
-constexpr std::uint32_t kSystemTickMs = 15;
 
 // Fills the queue from the handle's source; false (with the last error set)
 // when h is no console input or its input has ended with nothing queued.
@@ -60,7 +53,10 @@ bool ReadConsoleInputA(Handle h, InputRecord* records, std::uint32_t count, std:
   return true;
 }
 
-// Waits on the input itself, so that a key ends the sleep at once; a sleep
+// Waits on the input itself, so that a key ends the sleep at once. The key
+// reader sleeps only to wait for a key, and nothing in the program needs the
+// clock meanwhile, so the sleep lasts until a key byte, a resize or a signal
+// comes (or a held ESC's time is up): an idle program does not wake. A sleep
 // with no input to wait on is a plain one.
 void Sleep(std::uint32_t milliseconds) {
   PosixConsole& c = PosixConsole::instance();
@@ -69,7 +65,7 @@ void Sleep(std::uint32_t milliseconds) {
   const Handle in = c.std_handle(kStdInputHandle);
   const InputSource source = c.input_source(in);
   if (!c.input_ended() && source != InputSource::kNone) {
-    posix::pump_input(c, source, std::max(milliseconds, kSystemTickMs));
+    posix::pump_input(c, source, posix::kWaitForInput);
     return;
   }
   struct timespec ts {

@@ -1,13 +1,13 @@
 // Standard handles and byte I/O on descriptors and the console.
 #include "platform/files.h"
 
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 
+#include "platform/posix/key_input.h"
 #include "platform/posix/posix_console.h"
 #include "platform/posix/system/error_numbers.h"
 #include "platform/posix/system/write_all.h"
@@ -43,29 +43,27 @@ bool read_fd(int fd, void* buffer, std::uint32_t count, std::uint32_t* read_coun
   return true;
 }
 
-// Waits for the terminal to have input; a resize interrupts the wait, and
-// the flush that follows draws the screen again at the new size.
-void wait_for_terminal_input(PosixConsole& c) {
-  for (;;) {
-    c.flush();
-    struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
-    if (poll(&pfd, 1, -1) >= 0 || errno != EINTR) return;
-  }
-}
-
-// Bytes typed while the terminal was asked for its cursor come first. The
-// terminal is in key mode, so nothing is echoed and the bytes are the keys'
-// own.
+// The terminal's bytes go through the key decoder here too, so that the
+// answers to the start-up queries, which may come at any time, are never
+// read as input: what a read gets is the characters of the keys pressed, as
+// a console's own read gives them. A resize ends the wait, and the flush
+// that follows draws the screen again at the new size. The end of the input
+// reads as 0 bytes.
 bool read_console_input(PosixConsole& c, void* buffer, std::uint32_t count,
                         std::uint32_t* read_count) {
-  c.flush();
   auto* bytes = static_cast<char*>(buffer);
   std::uint32_t n = 0;
-  std::uint8_t b = 0;
-  while (n < count && c.key_bytes().pop(b)) bytes[n++] = static_cast<char>(b);
-  if (n == 0) {
-    wait_for_terminal_input(c);
-    if (!read_fd(STDIN_FILENO, buffer, count, &n)) return false;
+  InputRecord record{};
+  while (n == 0 && count > 0) {
+    c.flush();
+    while (n < count && c.input_records().pop(record)) {
+      const KeyEventRecord& key = record.KeyEvent;
+      if (record.EventType == kKeyEvent && key.bKeyDown && key.AsciiChar != 0) {
+        bytes[n++] = static_cast<char>(key.AsciiChar);
+      }
+    }
+    if (n > 0 || c.input_ended()) break;
+    posix::pump_input(c, posix::InputSource::kTerminal, posix::kWaitForInput);
   }
   *read_count = n;
   return true;

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <span>
 
+#include "platform/posix/system/wake_pipe.h"
+
 namespace platform::posix {
 namespace {
 
@@ -28,11 +30,15 @@ std::uint32_t now_ms() {
 std::size_t record_room(PosixConsole& c) { return kInputRecordQueue - c.input_records().size(); }
 
 // True when a read will not block: bytes are there, or the other side has
-// gone (the read then reports the end). A signal ends the wait early.
+// gone (the read then reports the end). A signal ends the wait early, and so
+// does the terminal's wake pipe.
 bool wait_readable(std::uint32_t wait_ms) {
-  struct pollfd pfd {kIn, POLLIN, 0};
-  const int timeout = static_cast<int>(std::min<std::uint32_t>(wait_ms, 1u << 30));
-  return poll(&pfd, 1, timeout) > 0 && pfd.revents != 0;
+  struct pollfd pfd[2] = {{kIn, POLLIN, 0}, {wake_pipe_fd(), POLLIN, 0}};
+  const int timeout =
+      wait_ms == kWaitForInput ? -1 : static_cast<int>(std::min<std::uint32_t>(wait_ms, 1u << 30));
+  const int ready = poll(pfd, pfd[1].fd >= 0 ? 2 : 1, timeout);
+  if (ready > 0 && pfd[1].revents != 0) wake_pipe_drain();
+  return ready > 0 && pfd[0].revents != 0;
 }
 
 // One read; false when the input has ended (end of file, a hang-up, a
@@ -83,15 +89,7 @@ void move_decoded(PosixConsole& c) {
     interrupt_on_ctrl_c(record);
     c.input_records().push(record);
   }
-  // Replies that came late or unasked are no keys.
-  c.decoder().take_kitty_flags();
-  c.decoder().take_cursor_report();
-  c.decoder().take_device_attributes();
-  c.decoder().take_mode_report();
-  if (const auto version = c.decoder().take_terminal_version()) c.take_version(version->view());
-  if (const auto attributes = c.decoder().take_secondary_attributes()) {
-    c.take_secondary_attributes(*attributes);
-  }
+  c.take_answers();
 }
 
 // Byte by byte, so that the decoder always has room and a byte that cannot
@@ -121,6 +119,7 @@ std::uint32_t terminal_wait(PosixConsole& c, std::uint32_t wait_ms, std::uint32_
   if (!deadline) return wait_ms;
   const auto left = static_cast<std::int32_t>(*deadline - now);
   return left <= 0 ? 0 : std::min(wait_ms, static_cast<std::uint32_t>(left));
+
 }
 
 void pump_terminal(PosixConsole& c, std::uint32_t wait_ms) {

@@ -9,9 +9,14 @@
 
 namespace platform::posix {
 
+// A wait that ends only on input, a signal of the terminal or a held ESC's
+// deadline.
+inline constexpr std::uint32_t kWaitForInput = UINT32_MAX;
+
 // Moves what has arrived into the console's input records. With nothing
 // queued it waits at most wait_ms for input (a held ESC shortens the wait
-// to its deadline); it never waits for input that has ended.
+// to its deadline, a resize ends it); it never waits for input that has
+// ended.
 void pump_input(PosixConsole& console, InputSource source, std::uint32_t wait_ms);
 
 }  // namespace platform::posix

@@ -38,7 +38,7 @@ PosixConsole::~PosixConsole() { restore(); }
 
 void PosixConsole::start_terminal() {
   if (terminal_.started()) return;
-  terminal_.start(model_, key_bytes_);
+  terminal_.start(model_);
 }
 
 bool PosixConsole::is_console_output(Handle h) const { return h == kConsoleOut && tty_out_; }
@@ -73,8 +73,8 @@ InputSource PosixConsole::input_source(Handle h) const {
   return tty_in_ ? InputSource::kTerminal : InputSource::kRedirected;
 }
 
-// Asked for the cursor together with the keyboard protocol, so the screen
-// side starts first when standard output is the same terminal.
+// The screen side starts first when standard output is the same terminal:
+// it sends the queries whose answers the keys bring.
 void PosixConsole::start_input() {
   if (input_started_) return;
   input_started_ = true;
@@ -85,16 +85,32 @@ void PosixConsole::start_input() {
   } else {
     terminal_.enter_key_mode();
   }
-  decoder_.set_kitty_flags(terminal_.kitty_flags());
-  // A late cursor report is a reply, not Shift+F3.
-  if (terminal_.started() && !terminal_.cursor_answered()) decoder_.expect_cursor_report(true);
-  const ansi::QueryScan& answers = terminal_.answers();
-  decoder_.expect_version_reply(terminal_.started() && !answers.done);
-  if (answers.have_version) take_version(answers.version);
-  if (answers.have_secondary) {
-    take_secondary_attributes(
-        {answers.secondary[0], answers.secondary[1], answers.secondary[2]});
+  // The answers are on their way: CSI r;c R is a cursor report, not
+  // Shift+F3, and DCS > | is the terminal's name, not Alt+P.
+  decoder_.expect_cursor_report(terminal_.started());
+  decoder_.expect_version_reply(terminal_.started());
+}
+
+// The primary device attributes come after every other answer, so once they
+// are in, a cursor report or a version can no longer be one.
+void PosixConsole::take_answers() {
+  if (decoder_.take_kitty_flags()) {
+    terminal_.take_kitty_answer();
+    decoder_.set_kitty_flags(terminal_.kitty_flags());
   }
+  if (const std::optional<CursorReport> at = decoder_.take_cursor_report()) {
+    terminal_.take_cursor_answer(model_, Coord{static_cast<std::int16_t>(at->column - 1),
+                                               static_cast<std::int16_t>(at->row - 1)});
+  }
+  if (const auto version = decoder_.take_terminal_version()) take_version(version->view());
+  if (const auto attributes = decoder_.take_secondary_attributes()) {
+    take_secondary_attributes(*attributes);
+  }
+  if (decoder_.take_device_attributes()) {
+    decoder_.expect_cursor_report(false);
+    decoder_.expect_version_reply(false);
+  }
+  decoder_.take_mode_report();
 }
 
 void PosixConsole::take_version(std::string_view text) {

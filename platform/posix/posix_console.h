@@ -18,6 +18,8 @@ namespace platform::posix {
 
 inline constexpr std::size_t kInputRecordQueue = 4096;
 using InputRecords = RingQueue<InputRecord, kInputRecordQueue>;
+inline constexpr std::size_t kKeyByteQueue = 256;
+using KeyBytes = RingQueue<std::uint8_t, kKeyByteQueue>;
 
 // Where the records of a console input handle come from.
 enum class InputSource {
@@ -47,12 +49,12 @@ class PosixConsole : public ModelConsole {
   InputSource input_source(Handle h) const;
   KeyDecoder& decoder() { return decoder_; }
   RedirectedKeyDecoder& redirected() { return redirected_; }
-  // Key mode and the keyboard protocol, the first time keys are read.
+  // Key mode, the first time keys are read.
   void start_input();
-  // The terminal's answers to the identification queries, whenever they
-  // come: xterm gets its modifyOtherKeys mode, and the decoder is told.
-  void take_version(std::string_view text);
-  void take_secondary_attributes(const SecondaryAttributes& attributes);
+  // Acts on the terminal's answers the key decoder has taken out of the
+  // keys, whenever they come: the keyboard protocol, the cursor, and the
+  // terminal's name (xterm gets its modifyOtherKeys mode).
+  void take_answers();
   // No more bytes will come; the queued records are the last.
   void end_input() { input_ended_ = true; }
   bool input_ended() const { return input_ended_; }
@@ -65,6 +67,8 @@ class PosixConsole : public ModelConsole {
  private:
   PosixConsole();
   void start_terminal();
+  void take_version(std::string_view text);
+  void take_secondary_attributes(const SecondaryAttributes& attributes);
   void follow_identity();
 
   bool tty_out_ = false;  // standard output is a terminal: it is the console

@@ -103,7 +103,7 @@ std::ostream& operator<<(std::ostream& out, const ExitStatus& status) {
 }
 
 PtySession::PtySession(const std::string& program, const SessionOptions& options)
-    : screen_(options.cols, options.rows) {
+    : screen_(options.cols, options.rows), answers_(options.answers) {
   if (!start(program, options) && error_.empty()) error_ = std::strerror(errno);
 }
 
@@ -173,7 +173,7 @@ bool PtySession::drain() {
 
 void PtySession::pass_replies() {
   std::string replies = screen_.take_replies();
-  if (!replies.empty()) write_all(replies);
+  if (!replies.empty() && answers_) write_all(replies);
 }
 
 void PtySession::write_all(std::string_view bytes) {

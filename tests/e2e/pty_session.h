@@ -41,6 +41,9 @@ struct SessionOptions {
   // own in the terminal's session, so that a stop stops it. The "shell" is
   // a process that waits for it and ends as it ended.
   bool as_job = false;
+  // False for a terminal that never answers a query: what the emulator
+  // answers is dropped.
+  bool answers = true;
 };
 
 class PtySession {
@@ -101,6 +104,7 @@ class PtySession {
   termios modes_at_start_{};
   std::string transcript_;
   std::string error_;
+  bool answers_ = true;
 };
 
 // One line per terminal mode field that differs; empty when they are equal.

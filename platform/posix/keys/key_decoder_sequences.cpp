@@ -35,7 +35,7 @@ void KeyDecoder::finish_csi(std::uint8_t final) {
 
 void KeyDecoder::finish_reply(char prefix, char intermediate, std::uint8_t final, const CsiParams& p) {
   if (prefix == '?' && intermediate == 0) {
-    if (final == 'u') {
+    if (final == 'u' && p.has(0)) {
       kitty_reply_ = static_cast<unsigned>(p.get(0, 0, 0));  // CSI ? flags u
     } else if (final == 'c') {
       device_attributes_reply_ = true;  // DA1: CSI ? ... c
@@ -109,7 +109,7 @@ void KeyDecoder::rxvt_key(const CsiParams& p, std::uint8_t final) {
 // for a modified F3 (CSI 1;2R is Shift+F3), so it counts as the reply only
 // while a request is outstanding.
 void KeyDecoder::cursor_or_f3(const CsiParams& p) {
-  if (cursor_expected_ && p.count() == 2 && p.has(0) && p.has(1)) {
+  if (cursor_expected_ && p.count() == 2 && p.get(0, 0, 0) >= 1 && p.get(1, 0, 0) >= 1) {
     cursor_reply_ = CursorReport{p.get(0, 0, 1), p.get(1, 0, 1)};
     cursor_expected_ = false;
     return;

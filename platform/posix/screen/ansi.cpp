@@ -6,6 +6,9 @@ namespace platform::posix::ansi {
 namespace {
 
 constexpr std::string_view kCsi = "\x1b[";
+// Attribute 7 (light grey on black, the console's start colours) is drawn
+// in the terminal's own default colours, so that a user's theme survives.
+constexpr std::uint16_t kDefaultColours = 0x07;
 
 void append_number(std::string& out, int value) {
   char digits[12];
@@ -14,91 +17,35 @@ void append_number(std::string& out, int value) {
   out.append(digits, end);
 }
 
+// CSI [n] final, with n left out when it is the default 1.
+void counted(std::string& out, int count, char final_byte) {
+  out.append(kCsi);
+  if (count != 1) append_number(out, count);
+  out.push_back(final_byte);
+}
+
 // Windows colour numbers have blue in bit 0 and red in bit 2; ANSI the
 // other way round.
 int ansi_colour(int windows_colour) {
   return ((windows_colour & 1) << 2) | (windows_colour & 2) | ((windows_colour & 4) >> 2);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Length of a CSI sequence at pos (parameters, intermediates, final), or 0
-// when the bytes there are not a complete one.
-std::size_t csi_length(std::string_view s, std::size_t pos) {
-  if (s.substr(pos, 2) != kCsi) return 0;
-  std::size_t i = pos + 2;
-  while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x3F) ++i;
-  if (i >= s.size() || s[i] < 0x40 || s[i] > 0x7E) return 0;
-  return i + 1 - pos;
+bool is_default(std::uint16_t attr) { return (attr & 0xFF) == kDefaultColours; }
+int foreground(std::uint16_t attr) { return (attr & 0x08 ? 90 : 30) + ansi_colour(attr & 0x07); }
+int background(std::uint16_t attr) {
+  return (attr & 0x80 ? 100 : 40) + ansi_colour((attr >> 4) & 0x07);
 }
 
-// "r;c" of a cursor position report.
-bool parse_position(std::string_view params, int& row, int& col) {
-  std::size_t semi = params.find(';');
-  if (semi == std::string_view::npos || semi == 0) return false;
-  auto r = std::from_chars(params.data(), params.data() + semi, row);
-  auto c = std::from_chars(params.data() + semi + 1, params.data() + params.size(), col);
-  return r.ec == std::errc{} && r.ptr == params.data() + semi && c.ec == std::errc{} &&
-         c.ptr == params.data() + params.size() && row >= 1 && col >= 1;
-}
-
-// "?flags" of a kitty keyboard flags reply.
-bool parse_kitty_flags(std::string_view params, unsigned& flags) {
-  if (params.size() < 2 || params[0] != '?') return false;
-  auto r = std::from_chars(params.data() + 1, params.data() + params.size(), flags);
-  return r.ec == std::errc{} && r.ptr == params.data() + params.size();
-}
-
-// "kind;version;cartridge" of a DA2 reply, each field optional.
-bool parse_secondary(std::string_view params, int (&fields)[3]) {
-  const char* p = params.data();
-  const char* end = p + params.size();
-  for (int i = 0; i < 3 && p < end; ++i) {
-    auto r = std::from_chars(p, end, fields[i]);
-    if (r.ec != std::errc{} && r.ptr != p) return false;
-    p = r.ptr;
-    if (p < end && *p++ != ';') return false;
+void sgr(std::string& out, std::initializer_list<int> params) {
+  out.append(kCsi);
+  bool first = true;
+  for (int p : params) {
+    if (p < 0) continue;
+    if (!first) out.push_back(';');
+    append_number(out, p);
+    first = false;
   }
-  return p == end;
-}
-
-// Length of the XTVERSION answer at pos (DCS > | text ST), or 0 when the
-// bytes there are not a complete one.
-std::size_t version_length(std::string_view s, std::size_t pos) {
-  if (s.substr(pos, 4) != "\x1bP>|") return 0;
-  const std::size_t st = s.find("\x1b\\", pos + 4);
-  return st == std::string_view::npos ? 0 : st + 2 - pos;
-}
-
-// Handles one CSI reply; true when it was one of ours and is to be cut out.
-bool take_reply(std::string_view seq, QueryScan& scan) {
-  std::string_view params = seq.substr(2, seq.size() - 3);
-  char final_byte = seq.back();
-  if (final_byte == 'c' && !params.empty() && params[0] == '?') {
-    scan.done = true;  // DA1 reply
-    return true;
-  }
-  if (final_byte == 'c' && !params.empty() && params[0] == '>' &&
-      parse_secondary(params.substr(1), scan.secondary)) {
-    scan.have_secondary = true;
-    return true;
-  }
-  unsigned flags = 0;
-  if (final_byte == 'u' && parse_kitty_flags(params, flags)) {
-    scan.have_kitty_flags = true;
-    scan.kitty_flags = flags;
-    return true;
-  }
-  int row = 0;
-  int col = 0;
-  if (final_byte == 'R' && !params.empty() && is_digit(params[0]) &&
-      parse_position(params, row, col)) {
-    scan.have_position = true;
-    scan.x = col - 1;
-    scan.y = row - 1;
-    return true;
-  }
-  return false;
+  out.push_back('m');
 }
 
 }  // namespace
@@ -109,35 +56,55 @@ const std::string_view kExitReset = "\x1b[0m\x1b[?25h\x1b[?7h\x1b>";
 // kitty keyboard protocol: pop one entry - CSI < u
 const std::string_view kKittyPop = "\x1b[<u";
 
-// CUP - ECMA-48 8.3.21
+// CUP - ECMA-48 8.3.21: row and column default to 1.
 void cursor_position(std::string& out, int x, int y) {
   out.append(kCsi);
-  append_number(out, y + 1);
-  out.push_back(';');
-  append_number(out, x + 1);
+  if (y != 0) append_number(out, y + 1);
+  if (x != 0) {
+    out.push_back(';');
+    append_number(out, x + 1);
+  }
   out.push_back('H');
 }
 
-// SGR - ECMA-48 8.3.117. Attribute 7 (light grey on black, the console's
-// start colours) becomes the terminal's own default colours so that a user's
-// theme survives; every other attribute is spelled out in full after a reset.
-void select_attribute(std::string& out, std::uint16_t attr) {
-  out.append(kCsi);
-  if ((attr & 0xFF) == 7) {
-    out.append("0m");
+// CUF - ECMA-48 8.3.20
+void cursor_forward(std::string& out, int count) { counted(out, count, 'C'); }
+// CUB - ECMA-48 8.3.18
+void cursor_back(std::string& out, int count) { counted(out, count, 'D'); }
+
+// CR, LF, BS - ECMA-48 8.2
+void carriage_return(std::string& out) { out.push_back('\r'); }
+void next_line(std::string& out) { out.append("\r\n"); }
+void backspace(std::string& out) { out.push_back('\b'); }
+
+// SGR - ECMA-48 8.3.117. Leaving the default colours needs both colours
+// spelled out (the terminal's defaults are not the palette's 7 and 0);
+// between two other attributes only the colour that changes is sent; SGR
+// without parameters is the reset.
+void select_attribute(std::string& out, const std::uint16_t* from, std::uint16_t to) {
+  if (is_default(to)) {
+    out.append("\x1b[m");
     return;
   }
-  int fg = (attr & 0x08 ? 90 : 30) + ansi_colour(attr & 0x07);
-  int bg = (attr & 0x80 ? 100 : 40) + ansi_colour((attr >> 4) & 0x07);
-  out.append("0;");
-  append_number(out, fg);
-  out.push_back(';');
-  append_number(out, bg);
-  out.push_back('m');
+  if (from == nullptr) {
+    sgr(out, {0, foreground(to), background(to)});
+  } else if (is_default(*from)) {
+    sgr(out, {foreground(to), background(to)});
+  } else {
+    const int fg = foreground(to);
+    const int bg = background(to);
+    sgr(out, {fg == foreground(*from) ? -1 : fg, bg == background(*from) ? -1 : bg});
+  }
 }
 
 // ED 2 - ECMA-48 8.3.39
 void erase_display(std::string& out) { out.append("\x1b[2J"); }
+// ED 0 - ECMA-48 8.3.39
+void erase_below(std::string& out) { out.append("\x1b[J"); }
+// EL 0 - ECMA-48 8.3.41
+void erase_line_right(std::string& out) { out.append("\x1b[K"); }
+// ECH - ECMA-48 8.3.38
+void erase_characters(std::string& out, int count) { counted(out, count, 'X'); }
 
 // DECTCEM reset - VT510 CSI ?25l
 void hide_cursor(std::string& out) { out.append("\x1b[?25l"); }
@@ -167,22 +134,6 @@ void kitty_push(std::string& out, unsigned flags) {
   out.push_back('>');
   append_number(out, static_cast<int>(flags));
   out.push_back('u');
-}
-
-void scan_query_replies(std::string& bytes, QueryScan& scan) {
-  std::size_t pos = 0;
-  while ((pos = bytes.find('\x1b', pos)) != std::string::npos) {
-    std::size_t len = csi_length(bytes, pos);
-    if (const std::size_t version = version_length(bytes, pos); version != 0) {
-      scan.have_version = true;
-      scan.version = bytes.substr(pos + 4, version - 6);
-      bytes.erase(pos, version);
-    } else if (len != 0 && take_reply(std::string_view(bytes).substr(pos, len), scan)) {
-      bytes.erase(pos, len);
-    } else {
-      ++pos;
-    }
-  }
 }
 
 }  // namespace platform::posix::ansi

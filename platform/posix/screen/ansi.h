@@ -1,5 +1,4 @@
-// Every escape sequence the program sends to a terminal, and the parser of
-// the replies it asks for at start (keyboard flags, cursor position).
+// Every escape sequence the program sends to a terminal.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +17,27 @@ extern const std::string_view kKittyPop;
 // included) as an escape code, with its text.
 inline constexpr unsigned kKittyFlags = 27;
 
-void cursor_position(std::string& out, int x, int y);  // 0-based cell
-void select_attribute(std::string& out, std::uint16_t attr);
-// Erases the whole screen in the current rendition; the cursor stays.
-void erase_display(std::string& out);
+// Cursor moves; cells are 0-based, counts at least 1. Each is the shortest
+// spelling of its sequence (defaults left out).
+void cursor_position(std::string& out, int x, int y);
+void cursor_forward(std::string& out, int count);
+void cursor_back(std::string& out, int count);
+// The C0 moves: CR to the row's first column, CR LF to the next row's first
+// column (LF alone may or may not return, by the terminal's output modes),
+// BS one column left.
+void carriage_return(std::string& out);
+void next_line(std::string& out);
+void backspace(std::string& out);
+// What the terminal is to show for attr; from is the rendition it is in now,
+// or null when that is unknown. Sends only the colours that change, or a
+// reset when that is shorter.
+void select_attribute(std::string& out, const std::uint16_t* from, std::uint16_t to);
+// Erases take the background of the current rendition (back colour erase)
+// and do not move the cursor.
+void erase_display(std::string& out);          // the whole screen
+void erase_below(std::string& out);            // from the cursor to the end of the screen
+void erase_line_right(std::string& out);       // from the cursor to the end of its row
+void erase_characters(std::string& out, int count);  // count cells from the cursor
 void hide_cursor(std::string& out);
 void show_cursor(std::string& out);
 void autowrap_off(std::string& out);
@@ -29,9 +45,9 @@ void autowrap_on(std::string& out);
 // The start-up requests in one write: the kitty keyboard flags, the cursor
 // position, the terminal's name and version (XTVERSION) and its secondary
 // device attributes, then primary device attributes, which nearly every
-// terminal answers, and in order after the others, so that a terminal that
-// ignores the others still ends the wait. Then the keypad is switched to
-// application mode, which keeps its Enter apart from Ctrl+J.
+// terminal answers in order after the others, so that its answer says that
+// no other answer is still to come. Then the keypad is switched to application mode,
+// which keeps its Enter apart from Ctrl+J. The answers come in with the keys.
 void start_queries(std::string& out);
 // The keypad in application mode, as the start-up queries leave it.
 void application_keypad(std::string& out);
@@ -41,22 +57,5 @@ void modify_other_keys_on(std::string& out);
 extern const std::string_view kModifyOtherKeysReset;
 // Pushes flags onto the kitty keyboard flag stack.
 void kitty_push(std::string& out, unsigned flags);
-
-struct QueryScan {
-  bool done = false;        // the device attributes reply arrived
-  bool have_position = false;
-  int x = 0;                // 0-based
-  int y = 0;
-  bool have_kitty_flags = false;  // the terminal speaks the kitty keyboard protocol
-  unsigned kitty_flags = 0;
-  bool have_version = false;  // the XTVERSION answer: DCS > | version ST
-  std::string version;
-  bool have_secondary = false;  // the DA2 answer: CSI > kind ; version ; cartridge c
-  int secondary[3] = {0, 0, 0};
-};
-
-// Scans bytes read after start_queries. Replies are cut out of the buffer;
-// whatever is left (keys typed meanwhile) stays in it, in order.
-void scan_query_replies(std::string& bytes, QueryScan& scan);
 
 }  // namespace platform::posix::ansi

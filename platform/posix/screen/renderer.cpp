@@ -1,92 +1,353 @@
 #include "platform/posix/screen/renderer.h"
 
-#include "platform/common/utf8.h"
+#include <algorithm>
+#include <limits>
 
-#include "platform/posix/screen/ansi.h"
+#include "platform/common/utf8.h"
 #include "platform/model/glyphs.h"
+#include "platform/posix/screen/ansi.h"
 
 namespace platform::posix {
 namespace {
 
 // CUP with two 5-digit numbers, a full SGR, a 3-byte glyph.
 constexpr std::size_t kMostPerCell = 14 + 12 + 3;
-constexpr std::size_t kMostFraming = 64;
+// Hide and show, line wrap, an erase below with its move and reset, the
+// final move and rendition.
+constexpr std::size_t kMostFraming = 96;
+// An update longer than this may reach the terminal in more than one read,
+// and a terminal may then show the cursor where the drawing stands; a
+// shorter one is taken in whole and the cursor is seen only where it ends.
+constexpr std::size_t kOneReadBytes = 1024;
+// Cells re-sent instead of a move are looked at up to this many.
+constexpr int kMostResent = 8;
+constexpr int kNever = std::numeric_limits<int>::max() / 4;
+constexpr std::uint16_t kDefaultColours = 0x07;
 
-void move_to(int x, int y, TerminalState& term, std::string& out) {
-  if (term.cursor_known && term.x == x && term.y == y) return;
-  ansi::cursor_position(out, x, y);
-  term.cursor_known = true;
-  term.x = x;
-  term.y = y;
+int digits(int n) {
+  int d = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++d;
+  }
+  return d;
 }
 
-void draw_cell(const Cell& cell, int x, int y, int width, TerminalState& term,
-               std::string& out) {
-  move_to(x, y, term, out);
-  if (!term.attr_known || term.attr != cell.attr) {
-    ansi::select_attribute(out, cell.attr);
-    term.attr_known = true;
-    term.attr = cell.attr;
-  }
-  char utf8[4];
-  out.append(utf8, static_cast<std::size_t>(encode_utf8(glyph(cell.ch, cell.page), utf8)));
-  // Autowrap is off while drawing, so the last column keeps the cursor;
-  // terminals disagree on the details, so the next cell gets a CUP.
-  if (x + 1 < width) {
-    term.x = x + 1;
-  } else {
-    term.cursor_known = false;
-  }
-}
+// Lengths of the sequences ansi.cpp writes.
+int cup_cost(int x, int y) { return 3 + (y != 0 ? digits(y + 1) : 0) + (x != 0 ? 1 + digits(x + 1) : 0); }
+int counted_cost(int n) { return n == 1 ? 3 : 3 + digits(n); }
 
-// What an update needs around its cells: the cursor is hidden only when it
-// has to jump to reach them, and autowrap is turned off only when the last
-// column is drawn. A typed character at the cursor is then its glyph alone.
-struct Framing {
-  bool hide_cursor = false;
-  bool autowrap_off = false;
+bool same_rendition(std::uint16_t a, std::uint16_t b) { return (a & 0xFF) == (b & 0xFF); }
+bool is_blank(const Cell& c) { return glyph(c.ch, c.page) == U' '; }
+
+int glyph_bytes(const Cell& c, char* out) { return encode_utf8(glyph(c.ch, c.page), out); }
+
+class Painter {
+ public:
+  Painter(GridView shown, GridView wanted, TerminalState& term, std::string& out)
+      : shown_(shown), wanted_(wanted), w_(wanted.width), term_(term), out_(out) {}
+
+  // Against what the terminal shows: from erased_from_ on, blanks in the
+  // default colours after this update's erase.
+  bool changed(std::size_t i) const {
+    const Cell& want = wanted_.cells[i];
+    return want.written && !(want == (i >= erased_from_ ? kErased : shown_.cells[i]));
+  }
+  const Cell& want(int x, int y) const { return wanted_.cells[index(x, y)]; }
+  std::size_t index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x);
+  }
+
+  void erase_tail(std::size_t first_changed, bool whole_screen);
+  // What sending the cells before end again would cost after an erase of
+  // the whole screen; kNever when one of them was never written.
+  int head_cost(std::size_t end) const;
+  void row(int y, int end);
+  void move_to(int x, int y);
+  void set_attr(std::uint16_t attr);
+
+ private:
+  int resend_cost(int y, int from, int to) const;
+  void resend(int y, int from, int to);
+  int forward_cost(int y, int from, int to) const;
+  void forward(int y, int from, int to);
+  void put_glyph(const Cell& c, int x, int y);
+  void blank_run(int x, int last, bool to_row_end, int y, std::uint16_t attr);
+
+  static constexpr Cell kErased{' ', Page::kCp866, true, 0x07};
+
+  GridView shown_;
+  GridView wanted_;
+  std::size_t erased_from_ = std::numeric_limits<std::size_t>::max();
+  int w_;
+  TerminalState& term_;
+  std::string& out_;
 };
 
-Framing framing_for(GridView shown, GridView wanted, const TerminalState& term) {
-  Framing f;
-  bool known = term.cursor_known;
-  int next_x = term.x;
-  int next_y = term.y;
-  std::size_t i = 0;
-  for (int y = 0; y < wanted.height; ++y) {
-    for (int x = 0; x < wanted.width; ++x, ++i) {
-      const Cell& want = wanted.cells[i];
-      if (!want.written || want == shown.cells[i]) continue;
-      if (!known || x != next_x || y != next_y) f.hide_cursor = true;
-      known = x + 1 < wanted.width;  // as draw_cell leaves it
-      f.autowrap_off = f.autowrap_off || !known;
-      next_x = x + 1;
-      next_y = y;
+// Cells between two columns the terminal already shows as wanted, sent
+// again in the current rendition: shorter than a move over one or two.
+// Every cell left of the next change on the row is either unchanged or
+// already drawn by this update.
+int Painter::resend_cost(int y, int from, int to) const {
+  if (to - from > kMostResent || !term_.attr_known) return kNever;
+  int cost = 0;
+  char utf8[4];
+  for (int x = from; x < to; ++x) {
+    const Cell& c = want(x, y);
+    if (!c.written || !same_rendition(c.attr, term_.attr)) return kNever;
+    cost += glyph_bytes(c, utf8);
+  }
+  return cost;
+}
+
+void Painter::resend(int y, int from, int to) {
+  char utf8[4];
+  for (int x = from; x < to; ++x) {
+    out_.append(utf8, static_cast<std::size_t>(glyph_bytes(want(x, y), utf8)));
+  }
+}
+
+int Painter::forward_cost(int y, int from, int to) const {
+  if (from == to) return 0;
+  return std::min(counted_cost(to - from), resend_cost(y, from, to));
+}
+
+void Painter::forward(int y, int from, int to) {
+  if (from == to) return;
+  if (resend_cost(y, from, to) <= counted_cost(to - from)) {
+    resend(y, from, to);
+  } else {
+    ansi::cursor_forward(out_, to - from);
+  }
+}
+
+// The shortest of: CUF or the cells re-sent, CUB or BS, CR and then
+// forward, CR LF down and then forward, an absolute CUP.
+void Painter::move_to(int x, int y) {
+  if (term_.cursor_known && term_.x == x && term_.y == y) return;
+  enum class Way { kAbsolute, kForward, kBack, kBackspaces, kReturn, kDown };
+  Way way = Way::kAbsolute;
+  int best = cup_cost(x, y);
+  auto consider = [&](Way candidate, int cost) {
+    if (cost < best) {
+      best = cost;
+      way = candidate;
+    }
+  };
+  const int cx = term_.x;
+  if (term_.cursor_known && term_.y == y && x > cx) consider(Way::kForward, forward_cost(y, cx, x));
+  if (term_.cursor_known && term_.y == y && x < cx) {
+    consider(Way::kBack, counted_cost(cx - x));
+    consider(Way::kBackspaces, cx - x);
+  }
+  if (term_.row_known() && term_.y == y) consider(Way::kReturn, 1 + forward_cost(y, 0, x));
+  if (term_.row_known() && y > term_.y) {
+    consider(Way::kDown, 2 * (y - term_.y) + forward_cost(y, 0, x));
+  }
+  switch (way) {
+    case Way::kAbsolute: ansi::cursor_position(out_, x, y); break;
+    case Way::kForward: forward(y, cx, x); break;
+    case Way::kBack: ansi::cursor_back(out_, cx - x); break;
+    case Way::kBackspaces:
+      for (int i = x; i < cx; ++i) ansi::backspace(out_);
+      break;
+    case Way::kReturn:
+      ansi::carriage_return(out_);
+      forward(y, 0, x);
+      break;
+    case Way::kDown:
+      for (int i = term_.y; i < y; ++i) ansi::next_line(out_);
+      forward(y, 0, x);
+      break;
+  }
+  term_.cursor_known = true;
+  term_.row_only = false;
+  term_.x = x;
+  term_.y = y;
+}
+
+void Painter::set_attr(std::uint16_t attr) {
+  if (term_.attr_known && same_rendition(term_.attr, attr)) return;
+  ansi::select_attribute(out_, term_.attr_known ? &term_.attr : nullptr, attr);
+  term_.attr_known = true;
+  term_.attr = attr;
+}
+
+void Painter::put_glyph(const Cell& c, int x, int y) {
+  move_to(x, y);
+  set_attr(c.attr);
+  // With line wrap on, a glyph in the last column would leave a wrap
+  // pending that the next glyph acts on; it stays off for the session.
+  if (x + 1 == w_ && !term_.autowrap_off) {
+    ansi::autowrap_off(out_);
+    term_.autowrap_off = true;
+  }
+  char utf8[4];
+  out_.append(utf8, static_cast<std::size_t>(glyph_bytes(c, utf8)));
+  if (x + 1 < w_) {
+    term_.x = x + 1;
+  } else {
+    term_.cursor_known = false;
+    term_.row_only = true;
+  }
+}
+
+// Changed blanks from x to last, all in one rendition: spaces, or an erase
+// (ECH, or EL when the blanks reach the row's end) in that rendition, whose
+// cells take its background. An erase leaves the cursor at x, so when more
+// may follow on the row a move back over the run is counted against it.
+void Painter::blank_run(int x, int last, bool to_row_end, int y, std::uint16_t attr) {
+  const int n = last - x + 1;
+  move_to(x, y);
+  set_attr(attr);
+  const int spaces = n + (last + 1 == w_ && !term_.autowrap_off ? 5 : 0);
+  const int erase = to_row_end ? 3 : counted_cost(n) + counted_cost(n);
+  if (spaces <= erase) {
+    for (int i = x; i <= last; ++i) put_glyph(want(i, y), i, y);
+    return;
+  }
+  if (to_row_end) {
+    ansi::erase_line_right(out_);
+  } else {
+    ansi::erase_characters(out_, n);
+  }
+}
+
+// Row y up to column end: glyphs one by one, each stretch of blanks in one
+// rendition as a run.
+void Painter::row(int y, int end) {
+  int x = 0;
+  while (x < end) {
+    if (!changed(index(x, y))) {
+      ++x;
+      continue;
+    }
+    const Cell& c = want(x, y);
+    if (!is_blank(c)) {
+      put_glyph(c, x, y);
+      ++x;
+      continue;
+    }
+    int last = x;
+    int e = x;
+    for (; e < end; ++e) {
+      const Cell& b = want(e, y);
+      if (!b.written || !is_blank(b) || !same_rendition(b.attr, c.attr)) break;
+      if (changed(index(e, y))) last = e;
+    }
+    blank_run(x, last, e == w_ && end == w_, y, c.attr);
+    x = last + 1;
+  }
+}
+
+// The screen from first_changed to its end is blank in the default colours:
+// one erase, from the cursor or of the whole screen; what it erased then
+// counts as shown.
+void Painter::erase_tail(std::size_t first_changed, bool whole_screen) {
+  if (!whole_screen) {
+    move_to(static_cast<int>(first_changed % w_), static_cast<int>(first_changed / w_));
+  }
+  set_attr(kDefaultColours);
+  if (whole_screen) {
+    ansi::erase_display(out_);
+  } else {
+    ansi::erase_below(out_);
+  }
+  erased_from_ = whole_screen ? 0 : first_changed;
+}
+
+int Painter::head_cost(std::size_t end) const {
+  int cost = 0;
+  char utf8[4];
+  for (std::size_t i = 0; i < end; ++i) {
+    const Cell& c = wanted_.cells[i];
+    if (!c.written) return kNever;
+    if (!changed(i) && !(c == kErased)) cost += glyph_bytes(c, utf8);
+  }
+  return cost;
+}
+
+struct Tail {
+  std::size_t start = 0;          // first cell of the blank tail
+  std::size_t first_changed = 0;  // first changed cell in it
+  std::size_t changes = 0;
+};
+
+bool blank_default(const Cell& c) {
+  return c.written && is_blank(c) && same_rendition(c.attr, kDefaultColours);
+}
+
+// The cells at the end of the screen that are written blanks in the default
+// colours, and how many of them change.
+Tail blank_tail(const Painter& p, GridView wanted) {
+  Tail t;
+  t.start = wanted.cells.size();
+  while (t.start > 0 && blank_default(wanted.cells[t.start - 1])) {
+    --t.start;
+    if (p.changed(t.start)) {
+      ++t.changes;
+      t.first_changed = t.start;
     }
   }
-  return f;
+  return t;
+}
+
+// Changed cells that are blanks in the default colours, in the rows looked at.
+std::size_t blank_changes(const Painter& p, GridView wanted, std::span<const std::uint8_t> rows) {
+  std::size_t n = 0;
+  for (int y = 0; y < wanted.height; ++y) {
+    if (!rows.empty() && rows[static_cast<std::size_t>(y)] == 0) continue;
+    for (int x = 0; x < wanted.width; ++x) {
+      const std::size_t i = p.index(x, y);
+      n += p.changed(i) && blank_default(wanted.cells[i]);
+    }
+  }
+  return n;
 }
 
 }  // namespace
 
 std::size_t render_capacity(std::size_t cells) { return cells * kMostPerCell + kMostFraming; }
 
-void render(GridView shown, GridView wanted, Coord cursor, TerminalState& term,
-            std::string& out) {
-  const Framing f = framing_for(shown, wanted, term);
-  if (f.hide_cursor) ansi::hide_cursor(out);
-  if (f.autowrap_off) ansi::autowrap_off(out);
-  std::size_t i = 0;
-  for (int y = 0; y < wanted.height; ++y) {
-    for (int x = 0; x < wanted.width; ++x, ++i) {
-      const Cell& want = wanted.cells[i];
-      if (!want.written || want == shown.cells[i]) continue;
-      draw_cell(want, x, y, wanted.width, term, out);
+// The rows are drawn top to bottom with the cursor's row last, so that the
+// update ends near the cursor and the rendition it leaves is the one the
+// next echo there will want.
+void render(GridView shown, GridView wanted, Coord cursor, TerminalState& term, std::string& out,
+            std::span<const std::uint8_t> rows) {
+  const std::size_t start = out.size();
+  Painter p(shown, wanted, term, out);
+  // An erase of the rest of the screen pays when at least a row's worth of
+  // cells there turns blank; below that, erases within rows are cheaper to
+  // find. The whole screen is erased (ED 2, no move) instead when sending
+  // again what it also erases costs less than the move to the tail.
+  if (blank_changes(p, wanted, rows) >= static_cast<std::size_t>(wanted.width)) {
+    const Tail tail = blank_tail(p, wanted);
+    if (tail.changes >= static_cast<std::size_t>(wanted.width)) {
+      const int x = static_cast<int>(tail.first_changed % wanted.width);
+      const int y = static_cast<int>(tail.first_changed / wanted.width);
+      const bool whole = 4 + p.head_cost(tail.start) <= cup_cost(x, y) + 3;
+      p.erase_tail(tail.first_changed, whole);
+      // What the whole screen's erase took from rows not marked comes back.
+      if (whole) rows = {};
     }
   }
-  if (f.autowrap_off) ansi::autowrap_on(out);
-  move_to(cursor.X, cursor.Y, term, out);
-  if (f.hide_cursor) ansi::show_cursor(out);
+  auto draw_row = [&](int y) {
+    if (!rows.empty() && rows[static_cast<std::size_t>(y)] == 0) return;
+    p.row(y, wanted.width);
+  };
+  for (int y = 0; y < wanted.height; ++y) {
+    if (y != cursor.Y) draw_row(y);
+  }
+  if (cursor.Y >= 0 && cursor.Y < wanted.height) draw_row(cursor.Y);
+  p.move_to(cursor.X, cursor.Y);
+  const Cell& at_cursor = p.want(cursor.X, cursor.Y);
+  if (out.size() > start && at_cursor.written) p.set_attr(at_cursor.attr);
+  if (out.size() - start > kOneReadBytes) {
+    std::string hide;
+    ansi::hide_cursor(hide);
+    out.insert(start, hide);
+    ansi::show_cursor(out);
+  }
 }
 
 }  // namespace platform::posix

@@ -1,5 +1,6 @@
 // Turns the difference between what the terminal shows and what the screen
-// model holds into the bytes that make the terminal show the model.
+// model holds into the bytes that make the terminal show the model, choosing
+// for every changed stretch the cheapest way the terminal can be told.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,14 @@ struct TerminalState {
   int y = 0;
   bool attr_known = false;
   std::uint16_t attr = 7;
+  // The cursor's row is known but not its column: after a glyph in the last
+  // column terminals differ on where the cursor stands.
+  bool row_only = false;
+  // Line wrap (DECAWM) was turned off by an earlier update and left so; who
+  // writes anything else to the terminal turns it on first.
+  bool autowrap_off = false;
+
+  bool row_known() const { return cursor_known || row_only; }
 };
 
 struct GridView {
@@ -30,10 +39,12 @@ struct GridView {
 // buffer reserved once never grows.
 std::size_t render_capacity(std::size_t cells);
 
-// Appends to out: the cells of wanted that differ from shown (never-written
-// cells are skipped), then a cursor move to the wanted cursor where needed.
-// shown and wanted have the same size. Appends nothing when the terminal
-// already shows everything.
-void render(GridView shown, GridView wanted, Coord cursor, TerminalState& term, std::string& out);
+// Appends to out: what makes the terminal show the cells of wanted that
+// differ from shown (never-written cells are skipped), then a cursor move to
+// the wanted cursor where needed. shown and wanted have the same size; only
+// the rows whose flag in rows is set are looked at (every row when rows is
+// empty). Appends nothing when the terminal already shows everything.
+void render(GridView shown, GridView wanted, Coord cursor, TerminalState& term, std::string& out,
+            std::span<const std::uint8_t> rows = {});
 
 }  // namespace platform::posix

@@ -1,17 +1,16 @@
 #include "platform/posix/screen/terminal.h"
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 
 #include "platform/posix/screen/ansi.h"
+#include "platform/posix/system/wake_pipe.h"
 #include "platform/posix/system/write_all.h"
 
 namespace platform::posix {
@@ -21,8 +20,9 @@ constexpr int kIn = 0;
 constexpr int kOut = 1;
 constexpr int kDefaultWidth = 80;
 constexpr int kDefaultHeight = 25;
-constexpr int kQueryWaitMs = 200;
-constexpr int kQueryWaitSshMs = 1000;
+// The start-up queries, the keyboard protocol's push, the switches taken
+// again after a stop and the erase after a resize.
+constexpr std::size_t kMostPending = 96;
 
 // Shared with the signal paths.
 std::atomic<bool> g_terminal_changed{false};
@@ -37,12 +37,22 @@ std::atomic<bool> g_have_found_modes{false};
 std::atomic<bool> g_stop_asked{false};
 std::atomic<bool> g_continued{false};
 
-void on_resize(int) { g_resized.store(true); }
-void on_stop(int) { g_stop_asked.store(true); }
-void on_continue(int) { g_continued.store(true); }
+// Each records and wakes the key wait, which then flushes and so acts on it.
+void on_resize(int) {
+  g_resized.store(true);
+  wake_pipe_signal();
+}
+void on_stop(int) {
+  g_stop_asked.store(true);
+  wake_pipe_signal();
+}
+void on_continue(int) {
+  g_continued.store(true);
+  wake_pipe_signal();
+}
 
-// SIGTSTP and SIGCONT only record; the key reader and every flush look at
-// them. A SIGTSTP the program was started to ignore stays ignored.
+// SIGTSTP and SIGCONT only record; every flush looks at them. A SIGTSTP the
+// program was started to ignore stays ignored.
 void install_job_control() {
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
@@ -82,33 +92,8 @@ void terminal_size(int& width, int& height) {
   }
 }
 
-long now_ms() {
-  struct timespec ts {};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
-}
-
 // What an erased terminal shows in every cell.
 constexpr Cell kErased{' ', Page::kCp866, true, 7};
-
-// Reads replies until the device attributes answer arrives or the deadline
-// passes; what is no reply is kept as typed keys.
-void read_replies(ansi::QueryScan& scan, KeyBytes& keys) {
-  const long deadline = now_ms() + (std::getenv("SSH_TTY") ? kQueryWaitSshMs : kQueryWaitMs);
-  std::string bytes;
-  while (!scan.done) {
-    long left = deadline - now_ms();
-    if (left <= 0) break;
-    struct pollfd pfd {kIn, POLLIN, 0};
-    if (poll(&pfd, 1, static_cast<int>(left)) <= 0) continue;
-    char chunk[64];
-    ssize_t n = read(kIn, chunk, sizeof chunk);
-    if (n <= 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-    ansi::scan_query_replies(bytes, scan);
-  }
-  for (char c : bytes) keys.push(static_cast<std::uint8_t>(c));
-}
 
 // Every control character becomes a plain byte except the interrupt, so that
 // Ctrl+S, Ctrl+Q, Ctrl+Y, Ctrl+Z, Ctrl+\, Ctrl+V and Ctrl+O reach the key
@@ -146,11 +131,12 @@ void terminal_emergency_restore() noexcept {
   if (g_have_found_modes.load()) tcsetattr(kIn, when, &g_found_modes);
 }
 
-void Terminal::start(ScreenModel& model, KeyBytes& keys) {
+void Terminal::start(ScreenModel& model) {
   started_ = true;
   enter_key_mode();
   g_screen_changed.store(true);
   g_terminal_changed.store(true);
+  wake_pipe_open();
   struct sigaction sa {};
   sa.sa_handler = on_resize;
   sigemptyset(&sa.sa_mask);
@@ -160,47 +146,47 @@ void Terminal::start(ScreenModel& model, KeyBytes& keys) {
   int height = 0;
   terminal_size(width, height);
   model.reset(width, height);
+  model.clear_dirty();
   view_ = Viewport{0, 0, model.width(), model.height()};
   shown_.assign(model.cells().size(), Cell{});
-  out_.reserve(render_capacity(shown_.size()));
-  query(model, keys);
-  model.clear_dirty();
-}
-
-// The replies can only be read from a terminal in key mode. Without a
-// cursor report the cursor stays at the top-left and the terminal's own
-// cursor is unknown, so the first draw starts with a CUP.
-void Terminal::query(ScreenModel& model, KeyBytes& keys) {
+  out_.reserve(render_capacity(shown_.size()) + kMostPending);
   state_ = TerminalState{};
-  if (!key_mode_) return;
-  out_.clear();
-  ansi::start_queries(out_);
-  ansi::QueryScan& scan = answers_;
-  if (write_all(kOut, out_.data(), out_.size(), nullptr)) read_replies(scan, keys);
-  out_.clear();
-  if (scan.have_kitty_flags) push_kitty_flags();
-  if (!scan.have_position) return;
-  cursor_answered_ = true;
-  Coord pos{static_cast<std::int16_t>(scan.x), static_cast<std::int16_t>(scan.y)};
-  if (model.set_cursor(pos)) state_ = TerminalState{true, scan.x, scan.y, false, 7};
+  // The answers can only be read from a terminal in key mode.
+  if (key_mode_) ansi::start_queries(pending_);
 }
 
-void Terminal::push_kitty_flags() {
-  ansi::kitty_push(out_, ansi::kKittyFlags);
-  // Set first: a signal during the write must still pop what may have arrived.
-  g_kitty_pushed.store(true);
-  if (write_all(kOut, out_.data(), out_.size(), nullptr)) kitty_flags_ = ansi::kKittyFlags;
-  out_.clear();
+void Terminal::take_kitty_answer() {
+  if (kitty_flags_ != 0 || kitty_pending_) return;
+  ansi::kitty_push(pending_, ansi::kKittyFlags);
+  kitty_pending_ = true;
+  kitty_flags_ = ansi::kKittyFlags;
+}
+
+// The answer tells where the terminal's cursor stood when it was asked; it
+// still stands there when nothing has been drawn since.
+void Terminal::take_cursor_answer(ScreenModel& model, Coord pos) {
+  if (model.cursor_placed() || !model.contains(pos)) return;
+  model.set_cursor(pos);
+  model.unmark_cursor_placed();
+  if (!drawn_) {
+    state_.cursor_known = true;
+    state_.row_only = false;
+    state_.x = pos.X;
+    state_.y = pos.Y;
+  }
 }
 
 void Terminal::turn_on_modify_other_keys() {
   if (modify_other_keys_ || !started_) return;
-  out_.clear();
-  ansi::modify_other_keys_on(out_);
-  // Set first: a signal during the write must still turn it off.
-  g_modify_other_keys.store(true);
-  modify_other_keys_ = write_all(kOut, out_.data(), out_.size(), nullptr);
-  out_.clear();
+  ansi::modify_other_keys_on(pending_);
+  modify_other_keys_ = true;
+  modify_pending_ = true;
+}
+
+void Terminal::forget_state() {
+  const bool autowrap_off = state_.autowrap_off;
+  state_ = TerminalState{};
+  state_.autowrap_off = autowrap_off;
 }
 
 // Terminals reflow, clear or keep their cells on a resize, each in its own
@@ -217,26 +203,30 @@ void Terminal::resize(ScreenModel& model) {
 }
 
 void Terminal::erase(std::size_t cells) {
-  state_ = TerminalState{};
-  out_.reserve(render_capacity(cells));
-  ansi::select_attribute(out_, kErased.attr);
-  ansi::erase_display(out_);
+  forget_state();
+  out_.reserve(render_capacity(cells) + kMostPending);
+  ansi::select_attribute(pending_, nullptr, kErased.attr);
+  ansi::erase_display(pending_);
   state_.attr_known = true;
   state_.attr = kErased.attr;
   shown_.assign(cells, kErased);
   erased_ = true;
 }
 
-GridView Terminal::wanted_view(const ScreenModel& model) {
+// The model's own cells while the terminal shows all of them; otherwise the
+// shown part copied, row by row as flagged (every row for no flags), with
+// a cell never written as the erased terminal shows it.
+GridView Terminal::wanted_view(const ScreenModel& model, std::span<const std::uint8_t> rows) {
   const bool whole = view_.left == 0 && view_.top == 0 && view_.width == model.width() &&
                      view_.height == model.height();
   if (whole && !erased_) return {model.width(), model.height(), std::span<const Cell>(model.cells())};
   wanted_.resize(static_cast<std::size_t>(view_.width) * static_cast<std::size_t>(view_.height));
-  std::size_t i = 0;
-  for (int y = view_.top; y < view_.top + view_.height; ++y) {
-    for (int x = view_.left; x < view_.left + view_.width; ++x) {
-      const Cell& cell = model.at(x, y);
-      wanted_[i++] = cell.written ? cell : kErased;
+  for (int y = 0; y < view_.height; ++y) {
+    if (!rows.empty() && rows[static_cast<std::size_t>(y)] == 0) continue;
+    Cell* row = wanted_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(view_.width);
+    for (int x = 0; x < view_.width; ++x) {
+      const Cell& cell = model.at(view_.left + x, view_.top + y);
+      row[x] = cell.written ? cell : kErased;
     }
   }
   return {view_.width, view_.height, std::span<const Cell>(wanted_)};
@@ -273,14 +263,16 @@ void Terminal::take_back() {
   tcsetattr(kIn, TCSANOW, &keys);
   if (started_) {
     if (suspended_ && kitty_flags_ != 0) {
-      ansi::kitty_push(out_, kitty_flags_);
+      ansi::kitty_push(pending_, kitty_flags_);
       g_kitty_pushed.store(true);
     }
     if (suspended_ && modify_other_keys_) {
-      ansi::modify_other_keys_on(out_);
+      ansi::modify_other_keys_on(pending_);
       g_modify_other_keys.store(true);
     }
-    ansi::application_keypad(out_);
+    ansi::application_keypad(pending_);
+    // The exit's reset turned line wrap on again.
+    if (suspended_) state_.autowrap_off = false;
     // Whatever the shell printed meanwhile goes, and the size may be new.
     g_resized.store(true);
   }
@@ -288,30 +280,56 @@ void Terminal::take_back() {
 }
 
 void Terminal::flush(ScreenModel& model) {
-  out_.clear();
   follow_job_control(model);
   if (!started_ || suspended_) return;
   draw(model);
 }
 
+// Only the rows the model marked are looked at and copied, unless the part
+// of the model shown has moved: then every row of the terminal.
 void Terminal::draw(ScreenModel& model) {
   if (g_resized.exchange(false)) resize(model);
-  if (!model.dirty()) return;
-  // A cursor outside the terminal takes the view along; the cells compared
-  // are those of the terminal's screen, whatever part of the model they show.
-  view_ = follow_cursor(view_, view_.width, view_.height, model.width(), model.height(),
-                        model.cursor());
-  const GridView shown{view_.width, view_.height, std::span<const Cell>(shown_)};
-  const GridView wanted = wanted_view(model);
-  const Coord cursor{static_cast<std::int16_t>(model.cursor().X - view_.left),
-                     static_cast<std::int16_t>(model.cursor().Y - view_.top)};
-  render(shown, wanted, cursor, state_, out_);
-  shown_.assign(wanted.cells.begin(), wanted.cells.end());
+  if (!model.dirty() && pending_.empty()) return;
+  out_.assign(pending_);
+  pending_.clear();
+  if (model.dirty()) {
+    const Viewport before = view_;
+    view_ = follow_cursor(view_, view_.width, view_.height, model.width(), model.height(),
+                          model.cursor());
+    std::span<const std::uint8_t> rows;
+    if (view_ == before) {
+      rows = std::span<const std::uint8_t>(model.dirty_rows())
+                 .subspan(static_cast<std::size_t>(view_.top), static_cast<std::size_t>(view_.height));
+    }
+    const GridView shown{view_.width, view_.height, std::span<const Cell>(shown_)};
+    const GridView wanted = wanted_view(model, rows);
+    const Coord cursor{static_cast<std::int16_t>(model.cursor().X - view_.left),
+                       static_cast<std::int16_t>(model.cursor().Y - view_.top)};
+    render(shown, wanted, cursor, state_, out_, rows);
+    const auto w = static_cast<std::size_t>(view_.width);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(view_.height); ++y) {
+      if (rows.empty() || rows[y] != 0) {
+        std::copy_n(wanted.cells.begin() + static_cast<std::ptrdiff_t>(y * w), w,
+                    shown_.begin() + static_cast<std::ptrdiff_t>(y * w));
+      }
+    }
+    drawn_ = true;
+  }
   model.clear_dirty();
-  if (!out_.empty() && !write_all(kOut, out_.data(), out_.size(), nullptr)) {
+  write_update();
+}
+
+void Terminal::write_update() {
+  if (out_.empty()) return;
+  // Set first: a signal during the write must still undo what may have arrived.
+  if (kitty_pending_) g_kitty_pushed.store(true);
+  if (modify_pending_) g_modify_other_keys.store(true);
+  kitty_pending_ = false;
+  modify_pending_ = false;
+  if (!write_all(kOut, out_.data(), out_.size(), nullptr)) {
     // What reached the terminal is unknown; draw everything next time.
     shown_.assign(shown_.size(), Cell{});
-    state_ = TerminalState{};
+    forget_state();
   }
 }
 
@@ -328,10 +346,18 @@ bool Terminal::enter_key_mode() {
 
 bool Terminal::write_through(int fd, const char* data, std::uint32_t count,
                              std::uint32_t* written) {
+  if (state_.autowrap_off) {
+    std::string on;
+    ansi::autowrap_on(on);
+    write_all(fd, on.data(), on.size(), nullptr);
+    state_.autowrap_off = false;
+  }
   std::size_t done = 0;
   bool ok = write_all(fd, data, count, &done);
+  const int saved = errno;
   if (written) *written = static_cast<std::uint32_t>(done);
   if (done > 0) forget_cursor();
+  errno = saved;
   return ok;
 }
 

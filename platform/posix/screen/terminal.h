@@ -1,68 +1,71 @@
-// The real terminal behind standard output: its size, the cursor it starts
-// with, the one write per flush that brings it up to date with the screen
-// model, and putting it back as it was found.
+// The real terminal behind standard output: its size, the part of the
+// screen model it shows, the one write per flush that brings it up to date
+// with the model, stop and continue, and putting it back as it was found.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "platform/posix/screen/ansi.h"
+#include "platform/model/screen_model.h"
 #include "platform/posix/screen/renderer.h"
 #include "platform/posix/screen/viewport.h"
-#include "platform/common/ring_queue.h"
-#include "platform/model/screen_model.h"
 
 namespace platform::posix {
 
-inline constexpr std::size_t kKeyByteQueue = 256;
-using KeyBytes = RingQueue<std::uint8_t, kKeyByteQueue>;
-
 class Terminal {
  public:
-  // Sizes the model to the terminal and puts its cursor where the terminal's
-  // is; puts standard input in key mode and turns on the kitty keyboard
-  // protocol where the terminal has it. Key bytes that arrive while the
-  // terminal is asked go to keys.
-  void start(ScreenModel& model, KeyBytes& keys);
+  // Sizes the model to the terminal and puts standard input in key mode.
+  // The terminal is asked for its keyboard protocol, its cursor and its
+  // name with the first flush, and nothing waits for the answers: they come
+  // in with the keys, whenever they come. Until the cursor's answer the
+  // model's cursor is at the top-left and the terminal's is unknown, so the
+  // first drawing starts with an absolute move.
+  void start(ScreenModel& model);
   bool started() const { return started_; }
-  // The kitty keyboard flags pushed at start; 0 when the terminal has none.
+  // The kitty keyboard flags pushed; 0 while the terminal has said nothing
+  // of the protocol, or has none.
   unsigned kitty_flags() const { return kitty_flags_; }
-  // The terminal answered the cursor position request (a late answer is
-  // still on its way otherwise).
-  bool cursor_answered() const { return cursor_answered_; }
-  // What the terminal answered at start. A terminal answers in the order it
-  // was asked, so without the answer to the last question (done) the others
-  // may still come, among the keys.
-  const ansi::QueryScan& answers() const { return answers_; }
-  // Turns on xterm's modifyOtherKeys mode 2, for a terminal that has named
-  // itself xterm; turned off again with the rest at exit.
+
+  // The answers to the start-up queries. The keyboard flags: the protocol
+  // is turned on with the next flush. The cursor: the model takes it while
+  // the program has not placed its cursor yet.
+  void take_kitty_answer();
+  void take_cursor_answer(ScreenModel& model, Coord pos);
+  // Turns on xterm's modifyOtherKeys mode 2 with the next flush, for a
+  // terminal that has named itself xterm; turned off again with the rest at
+  // exit.
   void turn_on_modify_other_keys();
   bool modify_other_keys() const { return modify_other_keys_; }
 
   // Makes the terminal show the model: one write, nothing when it already
-  // does. A stop asked from outside (SIGTSTP) is carried out here: the
-  // terminal is put back as at exit, and after the continue taken again and
-  // drawn whole.
-  // After a change of the terminal's size the screen is erased and the part
-  // of the model that fits drawn again; the model grows with the terminal
-  // but never shrinks with it.
+  // does (and nothing is waiting to be sent). A stop asked from outside
+  // (SIGTSTP) is carried out here: the terminal is put back as at exit, and
+  // after the continue taken again and drawn whole. After a change of the
+  // terminal's size the screen is erased and the part of the model that
+  // fits drawn again; the model grows with the terminal but never shrinks
+  // with it.
   void flush(ScreenModel& model);
   // The part of the model the terminal shows, in the model's cells.
   SmallRect visible() const;
   // Something else moved the terminal's cursor (an echo, other output).
-  void forget_cursor() { state_.cursor_known = false; }
+  void forget_cursor() {
+    state_.cursor_known = false;
+    state_.row_only = false;
+  }
   // Standard input as the key input wants it, for the rest of the run: no
   // line editing, no echo, no flow control, every key but Ctrl+C (which
   // still interrupts) delivered as a byte, reads that return at once. Put
   // back by restore. False when standard input is no terminal.
   bool enter_key_mode();
-  // Writes straight to a terminal descriptor; the caller flushes first.
+  // Writes straight to a terminal descriptor, with line wrap on again; the
+  // caller flushes first.
   bool write_through(int fd, const char* data, std::uint32_t count, std::uint32_t* written);
 
   // Flush, colours reset, cursor shown, autowrap on, keyboard flags popped,
-  // termios as found. Runs once; later calls and the emergency path do
-  // nothing.
+  // modifyOtherKeys reset, termios as found. Runs once; later calls and the
+  // emergency path do nothing.
   void restore(ScreenModel& model);
 
  private:
@@ -72,15 +75,18 @@ class Terminal {
   void resize(ScreenModel& model);
   // The terminal is erased: from now on it shows nothing but what is drawn.
   void erase(std::size_t cells);
-  GridView wanted_view(const ScreenModel& model);
-  void query(ScreenModel& model, KeyBytes& keys);
-  void push_kitty_flags();
+  GridView wanted_view(const ScreenModel& model, std::span<const std::uint8_t> rows);
+  // What the terminal is known to be in is lost; whether line wrap is off
+  // is still known.
+  void forget_state();
+  void write_update();
 
   bool started_ = false;
   bool key_mode_ = false;
-  bool suspended_ = false;  // put back for a stop, not taken again yet
-  bool cursor_answered_ = false;
-  ansi::QueryScan answers_;
+  bool suspended_ = false;       // put back for a stop, not taken again yet
+  bool drawn_ = false;           // a flush has moved the terminal's cursor
+  bool kitty_pending_ = false;   // the push goes out with the next flush
+  bool modify_pending_ = false;  // so does modifyOtherKeys
   bool modify_other_keys_ = false;
   unsigned kitty_flags_ = 0;
   // What the terminal shows, one cell per terminal cell.
@@ -91,12 +97,14 @@ class Terminal {
   Viewport view_;
   bool erased_ = false;
   TerminalState state_;
+  std::string pending_;  // queries and switches to send ahead of the next update
   std::string out_;
 };
 
 // For fatal signal paths: puts the terminal modes, keyboard flags, the
-// modifyOtherKeys mode and colours back using only write and tcsetattr. Shares one flag with Terminal::restore, so the
-// terminal is put back exactly once.
+// modifyOtherKeys mode and colours back using only write and tcsetattr.
+// Shares one flag with Terminal::restore, so the terminal is put back
+// exactly once.
 void terminal_emergency_restore() noexcept;
 
 }  // namespace platform::posix

@@ -79,10 +79,12 @@ std::string presses_until(char last, long deadline) {
   return got;
 }
 
+// Nothing waits for the terminal's answers: the cursor is assumed at the
+// top-left until its answer comes in with the keys.
 int legacy_child() {
   ScreenBufferInfo info{};
   if (!GetConsoleScreenBufferInfo(1, &info) || info.dwSize.X != 40 || info.dwSize.Y != 12 ||
-      info.dwCursorPosition.X != 9 || info.dwCursorPosition.Y != 4) {
+      info.dwCursorPosition.X != 0 || info.dwCursorPosition.Y != 0) {
     return 10;
   }
   std::uint32_t n = 0;
@@ -92,8 +94,14 @@ int legacy_child() {
     return 11;
   }
   const long deadline = now_ms() + 10000;
-  // The 7 was typed while the terminal was asked: a key, not lost, not echoed.
+  // The 7 was typed before the answers: a key, not lost, not echoed.
   if (presses_until('7', deadline) != "7") return 12;
+  // The cursor's answer came after it: the cursor, not yet placed by the
+  // program, is where the terminal said.
+  if (!GetConsoleScreenBufferInfo(1, &info) || info.dwCursorPosition.X != 9 ||
+      info.dwCursorPosition.Y != 4) {
+    return 15;
+  }
   // The parent types the rest once it has seen the cell drawn by this flush.
   Sleep(60000);
   std::uint32_t count = 0;
@@ -160,6 +168,17 @@ int pipe_child() {
   return keys == "ab\r\r" && ended ? kAllWell : 30;
 }
 
+// A plain read of the console input: the characters of the keys, never the
+// terminal's answers, whenever these come.
+int raw_read_child() {
+  ScreenBufferInfo info{};
+  if (!GetConsoleScreenBufferInfo(1, &info)) return 40;
+  char bytes[16] = {};
+  std::uint32_t n = 0;
+  if (!ReadFile(0, bytes, sizeof bytes, &n)) return 41;
+  return std::string(bytes, n) == "x" ? kAllWell : 42;
+}
+
 TEST(TerminalPty, ChildSide) {
   const char* which = std::getenv(kChildEnv);
   if (which == nullptr) GTEST_SKIP() << "runs inside the TerminalPty sessions";
@@ -170,6 +189,7 @@ TEST(TerminalPty, ChildSide) {
   if (scenario == "pipe") code = pipe_child();
   if (scenario == "xterm-exit") code = xterm_child(false);
   if (scenario == "xterm-interrupt") code = xterm_child(true);
+  if (scenario == "raw") code = raw_read_child();
   ExitProcess(static_cast<std::uint32_t>(code));
 }
 
@@ -260,15 +280,14 @@ TEST(TerminalPty, LegacyTerminal) {
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.read_until(kQueries)) << child.got();
   child.type("7\x1b[5;10R\x1b[?62;22c");
-  const std::string cell = "\x1b[12;1H\x1b[0;93;44m\xd0\x9c";
+  const std::string cell = "\x1b[12H\x1b[0;93;44m\xd0\x9c\x1b[H";
   ASSERT_TRUE(child.read_until(cell)) << child.got();
   // Ctrl+S, Ctrl+Y, Ctrl+Z, Ctrl+\ and Ctrl+Q are keys, not flow or job control.
   child.type("8\x13\x19\x1a\x1c\x11\x1b[D\xd0\xb6\r");
   EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
-  // The cell, the cursor put back where the terminal reported it, nothing
-  // echoed, then the exit reset.
-  EXPECT_EQ(child.after(kQueries),
-            "\x1b[?25l" + cell + "\x1b[5;10H\x1b[?25h" + kExitReset);
+  // The queries and the cell in one write, then the cursor moved to where
+  // the terminal reported it, nothing echoed, then the exit reset.
+  EXPECT_EQ(child.after(kQueries), cell + "\x1b[5;10H" + kExitReset);
   EXPECT_EQ(child.mode_changes(), "");
 }
 
@@ -325,6 +344,14 @@ TEST(TerminalPty, ModifyOtherKeysIsTurnedOffOnTheWayOutByASignal) {
   const std::string after = child.after("K");
   EXPECT_EQ(after.substr(after.size() - std::min(after.size(), end.size())), end) << after;
   EXPECT_EQ(child.mode_changes(), "");
+}
+
+TEST(TerminalPty, APlainReadGetsKeysNotTheTerminalsAnswers) {
+  PtyChild child("raw");
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.read_until(kQueries)) << child.got();
+  child.type("\x1b[?0u\x1b[5;10R\x1b[?62;22cx");
+  EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
 }
 
 TEST(TerminalPty, RedirectedInputEndsAfterItsBytes) {

@@ -1,0 +1,173 @@
+// The drill on the wire: windows drawn with erases show their background in
+// every erased cell, the first frame does not wait for a terminal that never
+// answers, a keyboard-protocol answer that comes late still turns the
+// protocol on, and the program does not wake while it waits for a key.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include "tests/e2e/drill_screen.h"
+#include "tests/e2e/keys.h"
+#include "tests/e2e/pty_session.h"
+
+namespace e2e {
+namespace {
+
+using keys::kEnter;
+
+constexpr int kCountCol = 28;  // behind the prompt
+constexpr int kAnswerCol = 41;  // behind "a*b=" at (37, 8)
+constexpr int kAnswerRow = 8;
+constexpr const char* kCursorQuery = "\x1b[6n";
+constexpr const char* kKittyPush = "\x1b[>27u";
+
+bool prompt_shown(const VtermScreen& s) {
+  return text_at(s, 1, 1, kPrompt) && cursor_at(s, kCountCol, 1);
+}
+
+// The product of the factors shown, once the example waits for its answer.
+std::optional<int> product_on(const VtermScreen& s) {
+  const std::string t = s.text(37, kAnswerRow, 4);
+  auto factor = [](char c) { return c >= '2' && c <= '9'; };
+  if (t.size() != 4 || !factor(t[0]) || t[1] != '*' || !factor(t[2]) || t[3] != '=' ||
+      !cursor_at(s, kAnswerCol, kAnswerRow)) {
+    return std::nullopt;
+  }
+  return (t[0] - '0') * (t[2] - '0');
+}
+
+bool filled(const VtermScreen& s, const Rect& r, const Colour& bg) {
+  for (int row = r.top; row <= r.bottom; ++row) {
+    for (int col = r.left; col <= r.right; ++col) {
+      if (s.cell(col, row).bg != bg) return false;
+    }
+  }
+  return true;
+}
+
+// Cells just outside the window keep the terminal's default background.
+bool default_around(const VtermScreen& s, const Rect& r) {
+  const Colour none{};
+  for (int row = r.top; row <= r.bottom; ++row) {
+    if (s.cell(r.left - 1, row).bg != none || s.cell(r.right + 1, row).bg != none) return false;
+  }
+  return s.cell(r.left, r.top - 1).bg == none && s.cell(r.left, r.bottom + 1).bg == none;
+}
+
+bool has_erase(const std::string& bytes) {
+  static const std::regex kErase("\x1b\\[[0-9]*[XKJ]");
+  return std::regex_search(bytes, kErase);
+}
+
+void answer_example(PtySession& session) {
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return product_on(s).has_value(); }))
+      << session.describe();
+  session.send(std::to_string(*product_on(session.screen())) + kEnter);
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return text_at(s, 37, 10, kRight); }))
+      << session.describe();
+  session.send(kEnter);
+}
+
+// Back colour erase: an erase takes the background of the rendition in
+// force, so the windows drawn with erases are their colour cell by cell.
+TEST(Wire, ErasedCellsShowTheirWindowsBackground) {
+  PtySession session(TABLEDRILL_EXE);
+  ASSERT_TRUE(session.wait_for(prompt_shown)) << session.describe();
+  session.send(std::string("1") + kEnter);
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return product_on(s).has_value(); }))
+      << session.describe();
+  EXPECT_TRUE(has_erase(session.transcript())) << "the window is drawn with erases";
+  EXPECT_TRUE(filled(session.screen(), kExampleWindow, Colour::indexed(kAnsiCyan)))
+      << session.describe();
+  EXPECT_TRUE(default_around(session.screen(), kExampleWindow)) << session.describe();
+  answer_example(session);
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) {
+    return filled(s, kResultWindow, Colour::indexed(kAnsiBlue));
+  })) << session.describe();
+  EXPECT_TRUE(default_around(session.screen(), kResultWindow)) << session.describe();
+  session.send(kEnter);
+  expect_clean_exit(session);
+}
+
+// The queries and the first frame go out together: once the queries are
+// seen, the prompt is on screen, with no answer given. The drill then runs
+// as on any terminal.
+TEST(Wire, ATerminalThatNeverAnswersGetsThePromptAtOnce) {
+  SessionOptions options;
+  options.answers = false;
+  PtySession session(TABLEDRILL_EXE, options);
+  ASSERT_TRUE(session.wait_for(
+      [&](const VtermScreen&) { return session.transcript().find(kCursorQuery) != std::string::npos; }))
+      << session.describe();
+  EXPECT_TRUE(prompt_shown(session.screen())) << session.describe();
+  session.send(std::string("1") + kEnter);
+  answer_example(session);
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return text_at(s, 30, 17, "Ваша оценка 5"); }))
+      << session.describe();
+  session.send(kEnter);
+  expect_clean_exit(session);
+}
+
+// kitty keys: Alt, keypad digits, as the protocol with flags 27 sends them.
+std::string kitty_alt_keypad(const std::string& digits) {
+  constexpr int kLeftAlt = 57443;
+  constexpr int kKeypad0 = 57399;
+  std::string keys = "\x1b[" + std::to_string(kLeftAlt) + ";3u";
+  for (char d : digits) {
+    const std::string code = std::to_string(kKeypad0 + (d - '0'));
+    keys += "\x1b[" + code + ";3u\x1b[" + code + ";3:3u";
+  }
+  return keys + "\x1b[" + std::to_string(kLeftAlt) + ";1:3u";
+}
+
+// A terminal slow to start answers the keyboard-flags query a second after
+// the prompt is up: the protocol is turned on then, and Alt with keypad
+// digits composes a character from then on.
+TEST(Wire, AKeyboardProtocolAnswerALittleLateTurnsTheProtocolOn) {
+  SessionOptions options;
+  options.answers = false;
+  PtySession session(TABLEDRILL_EXE, options);
+  ASSERT_TRUE(session.wait_for(prompt_shown)) << session.describe();
+  session.wait_for([](const VtermScreen&) { return false; }, milliseconds{1000});
+  EXPECT_EQ(session.transcript().find(kKittyPush), std::string::npos);
+  session.send("\x1b[?0u");
+  ASSERT_TRUE(session.wait_for(
+      [&](const VtermScreen&) { return session.transcript().find(kKittyPush) != std::string::npos; }))
+      << session.describe();
+  session.send(kitty_alt_keypad("49"));  // '1'
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return s.text(kCountCol, 1, 1) == "1"; }))
+      << session.describe();
+  session.send("\x1b[13u");  // Enter
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return product_on(s).has_value(); }))
+      << session.describe();
+}
+
+long voluntary_switches(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  const std::string name = "voluntary_ctxt_switches:";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(name, 0) == 0) return std::stol(line.substr(name.size()));
+  }
+  return -1;
+}
+
+// Waiting at the prompt, the program sleeps until a key comes: a handful of
+// wake-ups over a second at most (a loaded machine may add some), where a
+// timer-driven wait would take dozens.
+TEST(Wire, TheProgramDoesNotWakeWhileItWaitsForAKey) {
+  constexpr long kHandful = 5;
+  PtySession session(TABLEDRILL_EXE);
+  ASSERT_TRUE(session.wait_for(prompt_shown)) << session.describe();
+  session.wait_for([](const VtermScreen&) { return false; }, milliseconds{200});
+  const long before = voluntary_switches(session.pid());
+  session.wait_for([](const VtermScreen&) { return false; }, milliseconds{1000});
+  const long after = voluntary_switches(session.pid());
+  ASSERT_GE(before, 0);
+  EXPECT_LE(after - before, kHandful);
+}
+
+}  // namespace
+}  // namespace e2e
