@@ -6,8 +6,8 @@
 
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include "tests/e2e/drill_screen.h"
 #include "tests/e2e/keys.h"
@@ -57,9 +57,17 @@ bool default_around(const VtermScreen& s, const Rect& r) {
   return s.cell(r.left, r.top - 1).bg == none && s.cell(r.left, r.bottom + 1).bg == none;
 }
 
+// An erase in display, in line or of characters: CSI, digits, then J, K or X.
 bool has_erase(const std::string& bytes) {
-  static const std::regex kErase("\x1b\\[[0-9]*[XKJ]");
-  return std::regex_search(bytes, kErase);
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
+       at = bytes.find("\x1b[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
+    if (end < bytes.size() && std::string_view("JKX").find(bytes[end]) != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void answer_example(PtySession& session) {
