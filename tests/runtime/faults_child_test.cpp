@@ -193,6 +193,15 @@ TEST(FaultReport, MaskedExceptionsAndAReturningMainRoutineEndWithZero) {
   }
 }
 
+// The report follows a recorded run-time error only: a plain Halt ends with
+// its code and writes nothing.
+TEST(FaultReport, APlainHaltWritesNoReport) {
+  const ChildEnd end = run_fault_child("halt");
+  ASSERT_TRUE(end.exited) << "signal " << end.signal;
+  EXPECT_EQ(end.exit_code, 7);
+  EXPECT_EQ(end.output, "");
+}
+
 // Declined: with all sixteen slots taken, and on a stack that is not the
 // program's.
 TEST(FaultReport, ADeclinedFaultEndsByItsSignal) {

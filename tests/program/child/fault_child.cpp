@@ -174,6 +174,10 @@ void wait_for_signal() {
 
 void return_to_entry() {}
 
+// An end with an exit code and no run-time error recorded.
+constexpr std::uint16_t kPlainHaltCode = 7;
+void halt_without_error() { Halt(kPlainHaltCode); }
+
 struct Kind {
   const char* name;
   void (*run)();
@@ -196,6 +200,7 @@ constexpr Kind kKinds[] = {
     {"foreign", fault_on_foreign_stack},
     {"wait", wait_for_signal},
     {"return", return_to_entry},
+    {"halt", halt_without_error},
 };
 
 constexpr std::string_view kConsolePrefix = "console-";
