@@ -48,13 +48,7 @@ std::optional<std::uint32_t> KeyDecoder::deadline() const {
   return last_ms_ + timeout_ms_;
 }
 
-bool KeyDecoder::pop(InputRecord& record) {
-  if (count_ == 0) return false;
-  record = queue_[head_];
-  head_ = (head_ + 1) % kQueueCapacity;
-  --count_;
-  return true;
-}
+bool KeyDecoder::pop(InputRecord& record) { return queue_.pop(record); }
 
 std::size_t KeyDecoder::held_bytes() const {
   return state_ == State::kGround ? 0 : len_;
@@ -78,7 +72,7 @@ std::optional<TerminalVersion> KeyDecoder::take_terminal_version() {
   return std::exchange(version_reply_, std::nullopt);
 }
 
-bool KeyDecoder::has_room() const { return kQueueCapacity - count_ >= kRecordsPerStep; }
+bool KeyDecoder::has_room() const { return kQueueCapacity - queue_.size() >= kRecordsPerStep; }
 
 bool KeyDecoder::waits_on_timer() const {
   // A partial UTF-8 character waits for its next byte, which decides it.
@@ -305,10 +299,7 @@ void KeyDecoder::emit(const keys::KeyCode& key, Event event, std::uint32_t extra
   if (event != Event::kPress) push(keys::key_record(key, false, extra_state));
 }
 
-void KeyDecoder::push(const InputRecord& record) {
-  if (count_ == kQueueCapacity) return;  // cannot happen: has_room() is checked per byte
-  queue_[(head_ + count_) % kQueueCapacity] = record;
-  ++count_;
-}
+// The queue cannot be full: has_room() is checked per byte.
+void KeyDecoder::push(const InputRecord& record) { queue_.push(record); }
 
 }  // namespace platform::posix

@@ -14,6 +14,7 @@
 #include "platform/console_input.h"
 #include "platform/posix/keys/key_decoder_params.h"
 #include "platform/common/key_tables.h"
+#include "platform/common/ring_queue.h"
 #include "platform/common/utf8.h"
 
 namespace platform::posix {
@@ -66,7 +67,7 @@ class KeyDecoder {
   std::optional<std::uint32_t> deadline() const;
 
   bool pop(InputRecord& record);
-  std::size_t queued() const { return count_; }
+  std::size_t queued() const { return queue_.size(); }
   // Bytes of the partial sequence held now.
   std::size_t held_bytes() const;
 
@@ -164,9 +165,7 @@ class KeyDecoder {
   std::optional<SecondaryAttributes> secondary_reply_;
   std::optional<TerminalVersion> version_reply_;
 
-  std::array<InputRecord, kQueueCapacity> queue_{};
-  std::size_t head_ = 0;
-  std::size_t count_ = 0;
+  RingQueue<InputRecord, kQueueCapacity> queue_;
 };
 
 }  // namespace platform::posix
