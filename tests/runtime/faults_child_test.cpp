@@ -176,11 +176,18 @@ TEST(FaultReport, FaultAtAddressZeroIsReportedAtThatAddress) {
   ASSERT_TRUE(end.exited) << "signal " << end.signal << (end.timed_out ? ", timed out" : "");
   EXPECT_EQ(end.exit_code, 216);
   const std::vector<std::string> lines = report_lines(end.output);
-  ASSERT_GE(lines.size(), 4u) << end.output;
+  ASSERT_GE(lines.size(), 3u) << end.output;
   EXPECT_EQ(lines[0], "Runtime error 216 at $00000000");
   EXPECT_EQ(lines[1], "  $00000000");
-  EXPECT_TRUE(is_walk_line(lines[2])) << lines[2];
   EXPECT_EQ(lines.back(), "");
+  // x64 Windows walks by the unwind tables, which need the routine the
+  // address is in: at address 0 there is none, and the walk has no line.
+  if (kChildAbi == "win64") {
+    EXPECT_EQ(lines.size(), 3u) << end.output;
+    return;
+  }
+  ASSERT_GE(lines.size(), 4u) << end.output;
+  EXPECT_TRUE(is_walk_line(lines[2])) << lines[2];
 }
 
 TEST(FaultReport, StackOverflowEndsWithError202FromItsOwnStack) {
