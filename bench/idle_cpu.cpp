@@ -1,7 +1,10 @@
 // The processor time the program takes while it waits for a key: it runs in
 // a pseudo-terminal at its first prompt, and its user and system time over
 // an idle stretch is read from /proc. Prints the figure; checks nothing.
-//   idle_cpu [seconds]
+//   idle_cpu [seconds [program [arguments...]]]
+// The program is the drill of this build unless given, e.g. a Windows build
+// under Wine: idle_cpu 10 /usr/lib/wine/wine64 tabledrill.exe (the figure
+// is the program's own process; Wine's server and console are not in it).
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -47,6 +50,15 @@ void drain(int master, int ms) {
   }
 }
 
+// Waits up to `ms` milliseconds for the program's first output.
+void await_output(int master, int ms) {
+  pollfd p{master, POLLIN, 0};
+  if (poll(&p, 1, ms) > 0) {
+    char buf[4096];
+    if (read(master, buf, sizeof buf) < 0) return;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,9 +68,14 @@ int main(int argc, char** argv) {
   const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid < 0) return 1;
   if (pid == 0) {
-    execl(TABLEDRILL_EXE, TABLEDRILL_EXE, nullptr);
+    if (argc > 2) {
+      execv(argv[2], argv + 2);
+    } else {
+      execl(TABLEDRILL_EXE, TABLEDRILL_EXE, nullptr);
+    }
     _exit(127);
   }
+  await_output(master, 30000);
   drain(master, 500);  // start-up and the unanswered queries
   const long before = cpu_ticks(pid);
   drain(master, seconds * 1000);

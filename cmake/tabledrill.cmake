@@ -31,7 +31,7 @@ endfunction()
 
 # The hand-written pieces for a processor are chosen here, as the system's
 # backend is: TABLEDRILL_ABI names the processor with its calling convention
-# (x86_64, win64, aarch64), TABLEDRILL_CPU the processor family (x86).
+# (x86_64, win64, win32, aarch64), TABLEDRILL_CPU the processor family (x86).
 string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" tabledrill_processor)
 set(TABLEDRILL_ABI other)
 set(TABLEDRILL_CPU other)
@@ -42,8 +42,11 @@ if(tabledrill_processor MATCHES "^(x86_64|amd64)$")
   else()
     set(TABLEDRILL_ABI x86_64)
   endif()
-elseif(tabledrill_processor MATCHES "^i[3-6]86$")
+elseif(tabledrill_processor MATCHES "^(i[3-6]86|x86)$")
   set(TABLEDRILL_CPU x86)
+  if(WIN32)
+    set(TABLEDRILL_ABI win32)
+  endif()
 elseif(tabledrill_processor MATCHES "^(aarch64|arm64)$")
   set(TABLEDRILL_ABI aarch64)
 endif()

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "streams/textrec.h"
+#include "platform/frames.h"
 #include "runtime/exitpath.h"
 #include "runtime/frame_walk.h"
 #include "platform/process.h"
@@ -12,17 +13,25 @@ std::jmp_buf* frame_walk_guard = nullptr;
 
 const BackTraceStrFuncType BackTraceStrFunc = SysBackTraceStr;
 
+namespace {
+
+// Where the report's addresses count from. A 32-bit address fits the 8
+// digits whole, as the format was made for. A 64-bit one does not: it is
+// given as the offset into the image, the same from run to run and what
+// addr2line takes. The module handle is the one the start-up recorded, so
+// that a report after a fault inside the loader does not ask the loader.
+std::uintptr_t report_origin() {
+  if constexpr (sizeof(void*) <= sizeof(std::uint32_t)) return 0;
+  return main_instance != 0 ? main_instance : platform::GetModuleHandleA(nullptr);
+}
+
+}  // namespace
+
 ShortString HexStr(const void* address) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  // An offset into the image: the same from run to run, and what addr2line
-  // takes.
-  // The module handle the start-up recorded, so that a report after a fault
-  // inside the loader does not ask the loader again.
-  const std::uintptr_t base =
-      main_instance != 0 ? main_instance : platform::GetModuleHandleA(nullptr);
   std::uint32_t value = 0;
   if (address != nullptr) {
-    value = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address) - base);
+    value = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address) - report_origin());
   }
   ShortString s;
   s.len = 8;
@@ -42,43 +51,31 @@ ShortString SysBackTraceStr(const void* address) {
 
 namespace {
 
-struct SavedFrame {
-  const void* addr;
-  void* next;
-};
-
-// The frames are read raw; a bad one faults and ends the walk through the
-// guard.
-[[gnu::no_sanitize("address")]] SavedFrame read_frame(void* frame) {
-  if (frame == nullptr) return {nullptr, nullptr};
-  void* const* saved = static_cast<void* const*>(frame);
-  return {saved[1], saved[0]};
-}
-
-void walk_frames(TextRec& stream, void* frame) {
+void walk_frames(TextRec& stream, const void* address, void* frame) {
+  platform::CallFrame routine{address, frame};
   std::uintptr_t prev = reinterpret_cast<std::uintptr_t>(frame) - 1;
   int count = 0;
   const bool device = Do_IsDevice(stream.Handle);
-  while (reinterpret_cast<std::uintptr_t>(frame) > prev) {
-    const SavedFrame saved = read_frame(frame);
-    if (saved.addr == nullptr) return;
-    write_text_shortstr(0, stream, BackTraceStrFunc(saved.addr));
+  while (reinterpret_cast<std::uintptr_t>(routine.frame) > prev) {
+    platform::CallFrame caller{nullptr, nullptr};
+    if (!platform::GetCallerFrame(routine, &caller) || caller.address == nullptr) return;
+    write_text_shortstr(0, stream, BackTraceStrFunc(caller.address));
     writeln_end(stream);
-    if (saved.next == nullptr) return;
+    if (caller.frame == nullptr) return;
     ++count;
     if ((count > Max_Frame_Dump && device) || count > 256) return;
-    prev = reinterpret_cast<std::uintptr_t>(frame);
-    frame = saved.next;
+    prev = reinterpret_cast<std::uintptr_t>(routine.frame);
+    routine = caller;
   }
 }
 
 }  // namespace
 
-void Dump_Stack(TextRec& stream, void* frame) {
+void Dump_Stack(TextRec& stream, void* frame, const void* address) {
   std::jmp_buf guard;
   if (setjmp(guard) == 0) {
     frame_walk_guard = &guard;
-    walk_frames(stream, frame);
+    walk_frames(stream, address, frame);
   }
   frame_walk_guard = nullptr;
 }

@@ -4,6 +4,7 @@
 #include <csetjmp>
 
 #include "streams/textrec.h"
+#include "platform/frames.h"
 #include "runtime/exitpath.h"
 #include "runtime/frame_walk.h"
 #include "runtime/modules.h"
@@ -26,10 +27,13 @@ std::uint32_t operatingsystem_result = 0;
 
 [[gnu::noinline]] void OverflowError() { HandleErrorFrame(215, __builtin_frame_address(0)); }
 
-void HandleErrorFrame(std::uint16_t code, void* frame) {
-  // A saved frame holds the caller's frame, then the return address.
-  void* const* saved = static_cast<void* const*>(frame);
-  HandleErrorAddrFrame(code, saved[1], saved[0]);
+// Not inlined: its return address is the place inside the check that goes
+// with the check's frame.
+[[gnu::noinline]] void HandleErrorFrame(std::uint16_t code, void* frame) {
+  const platform::CallFrame check{__builtin_return_address(0), frame};
+  platform::CallFrame caller{nullptr, nullptr};
+  platform::GetCallerFrame(check, &caller);
+  HandleErrorAddrFrame(code, caller.address, caller.frame);
   // Only a guarded frame walk comes back from there, and no check runs
   // inside one.
   Halt(ErrorCode);

@@ -18,4 +18,7 @@ ShortString SysBackTraceStr(const void* address);
 using BackTraceStrFuncType = ShortString (*)(const void* address);
 extern const BackTraceStrFuncType BackTraceStrFunc;
 inline constexpr int Max_Frame_Dump = 8;
-void Dump_Stack(TextRec& stream, void* frame);
+// The walk starts at frame, the frame of the routine that holds address (the
+// error address). Where frames are told by tables rather than by a chain of
+// saved frame pointers, the routine is found by that address.
+void Dump_Stack(TextRec& stream, void* frame, const void* address = nullptr);

@@ -23,6 +23,6 @@ void write_error_report() {
   writeln_end(out);
   write_text_shortstr(0, out, BackTraceStrFunc(ErrorAddr));
   writeln_end(out);
-  Dump_Stack(out, ErrorBase);
+  Dump_Stack(out, ErrorBase, ErrorAddr);
   writeln_end(out);
 }

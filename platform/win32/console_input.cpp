@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/common/cp866.h"
 #include "platform/win32/native.h"
 #include "platform/win32/redirected_input.h"
 
@@ -14,6 +15,8 @@ using win32::to_native;
 namespace {
 
 win32::RedirectedInput redirected;
+
+constexpr std::uint32_t kLongestInputWaitMs = 1000;
 
 // The standard input handle when it is no console: its bytes become keys.
 bool is_redirected_input(Handle h) {
@@ -28,6 +31,17 @@ bool input_ended() {
   return true;
 }
 
+// A key's character in code page 866, whatever the console's input code
+// page: the texts and the line editor work in 866, and a console left at
+// its default (437 and the like) has no Cyrillic to give. A character 866
+// lacks is a question mark, as the system gives it in its own pages.
+constexpr std::uint8_t kNoSuchCharacter = '?';
+
+std::uint8_t cp866_of(WCHAR ch) {
+  const int byte = unicode_to_cp866(static_cast<char32_t>(ch));
+  return byte < 0 ? kNoSuchCharacter : static_cast<std::uint8_t>(byte);
+}
+
 InputRecord from_native(const INPUT_RECORD& native) {
   InputRecord record{};
   record.EventType = native.EventType;
@@ -37,7 +51,7 @@ InputRecord from_native(const INPUT_RECORD& native) {
   record.KeyEvent.wRepeatCount = key.wRepeatCount;
   record.KeyEvent.wVirtualKeyCode = key.wVirtualKeyCode;
   record.KeyEvent.wVirtualScanCode = key.wVirtualScanCode;
-  record.KeyEvent.AsciiChar = static_cast<std::uint8_t>(key.uChar.AsciiChar);
+  record.KeyEvent.AsciiChar = cp866_of(key.uChar.UnicodeChar);
   record.KeyEvent.dwControlKeyState = key.dwControlKeyState;
   return record;
 }
@@ -71,17 +85,21 @@ bool ReadConsoleInputA(Handle h, InputRecord* records, std::uint32_t count, std:
   INPUT_RECORD native[kChunk];
   DWORD got = 0;
   const DWORD asked = std::min({count, kChunk, static_cast<std::uint32_t>(queued)});
-  if (!::ReadConsoleInputA(to_native(h), native, asked, &got)) return false;
+  if (!::ReadConsoleInputW(to_native(h), native, asked, &got)) return false;
   for (DWORD i = 0; i < got; ++i) records[i] = from_native(native[i]);
   if (read != nullptr) *read = got;
   return true;
 }
 
+// The console's input handle is signalled while records are queued, and
+// the key reader takes every queued record before it sleeps: the wait ends
+// with the next input, and until then the program takes no processor time.
+// The wait is still bounded, so that a console whose handle were never
+// signalled would still be read, if slowly.
 void Sleep(std::uint32_t milliseconds) {
   HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
-  // The console's input handle is signalled while records are queued.
   if (win32::is_console(input)) {
-    ::WaitForSingleObject(input, milliseconds);
+    ::WaitForSingleObject(input, std::max(milliseconds, kLongestInputWaitMs));
   } else {
     ::Sleep(milliseconds);
   }

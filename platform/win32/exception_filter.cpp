@@ -3,6 +3,7 @@
 // it changed written back before the thread resumes.
 #include "platform/exceptions.h"
 
+#include "platform/win32/thread_context.h"
 #include "platform/win32/native.h"
 #include "platform/win32/stacks.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 TopLevelExceptionFilter current_filter = nullptr;
 
-// The SSE unit on x64 reports every unmasked exception under one of two
+// The SSE unit reports every unmasked exception under one of two
 // codes; the exception itself is the first unmasked flag set in MXCSR.
 constexpr DWORD kFloatMultipleFaults = 0xC00002B4u;
 constexpr DWORD kFloatMultipleTraps = 0xC00002B5u;
@@ -33,7 +34,7 @@ std::uint32_t exception_code(const EXCEPTION_RECORD& record, const CONTEXT& cont
   if (record.ExceptionCode != kFloatMultipleFaults && record.ExceptionCode != kFloatMultipleTraps) {
     return record.ExceptionCode;
   }
-  const std::uint32_t mxcsr = context.MxCsr;
+  const std::uint32_t mxcsr = win32::sse_control_of(context);
   const std::uint32_t unmasked = ~(mxcsr >> kMxcsrMaskShift);
   for (const MxcsrFlag& f : kMxcsrFlags) {
     if (mxcsr & unmasked & f.flag) return f.code;
@@ -57,17 +58,30 @@ LONG WINAPI native_filter(EXCEPTION_POINTERS* native) {
   if (filter == nullptr) return EXCEPTION_CONTINUE_SEARCH;
   CONTEXT& regs = *native->ContextRecord;
   FaultRecord record = record_from(*native->ExceptionRecord, regs);
-  FaultContext context{regs.Rip, regs.Rsp, regs.Rbp,
-                       win32::on_program_stack(regs.Rsp) ? kProgramStack : kForeignStack};
+  FaultContext context = win32::registers_of(regs);
+  context.SegSs = win32::on_program_stack(context.Sp) ? kProgramStack : kForeignStack;
   ExceptionPointers fault{&record, &context};
   const std::int32_t verdict = filter(&fault);
   if (verdict == kExceptionContinueExecution) {
-    regs.Rip = context.Ip;
-    regs.Rsp = context.Sp;
-    regs.Rbp = context.Fp;
+    // What is left of the main stack is no place for the exit path.
+    if (record.ExceptionCode == kStatusStackOverflow) context.Sp = win32::overflow_stack_top();
+    win32::set_registers(regs, context);
   }
   return verdict;
 }
+
+// A stack overflow is taken before the system looks for handlers: on x64
+// that search unwinds every frame of the stack, and under Wine it needs
+// more room than the guard page leaves, so the process ended before the
+// unhandled-exception filter was reached. Every other fault waits for it.
+LONG WINAPI overflow_filter(EXCEPTION_POINTERS* native) {
+  if (native->ExceptionRecord->ExceptionCode != EXCEPTION_STACK_OVERFLOW) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  return native_filter(native);
+}
+
+void* overflow_handler = nullptr;
 
 }  // namespace
 
@@ -79,8 +93,11 @@ TopLevelExceptionFilter SetUnhandledExceptionFilter(TopLevelExceptionFilter filt
   if (filter != nullptr) {
     win32::prepare_main_stack();
     ::SetUnhandledExceptionFilter(native_filter);
+    if (overflow_handler == nullptr) overflow_handler = ::AddVectoredExceptionHandler(1, overflow_filter);
   } else {
     ::SetUnhandledExceptionFilter(nullptr);
+    if (overflow_handler != nullptr) ::RemoveVectoredExceptionHandler(overflow_handler);
+    overflow_handler = nullptr;
   }
   return previous;
 }

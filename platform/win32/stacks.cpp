@@ -12,6 +12,10 @@ namespace {
 // After the overflow the report is written on what is left of the stack;
 // the system keeps this much back for it.
 constexpr ULONG kOverflowRoom = 64u << 10;
+// The exit path with the report runs here after a stack overflow.
+constexpr std::size_t kOverflowStackSize = 256u << 10;
+
+alignas(64) unsigned char overflow_stack[kOverflowStackSize];
 
 struct MainStack {
   std::uintptr_t low = 0;  // the reserved region's base
@@ -49,7 +53,14 @@ void prepare_main_stack() {
 
 bool on_program_stack(std::uintptr_t sp) {
   ensure_main_stack();
-  return sp >= main_stack.low && sp <= main_stack.bounds.top;
+  const auto overflow_low = reinterpret_cast<std::uintptr_t>(overflow_stack);
+  return (sp >= main_stack.low && sp <= main_stack.bounds.top) ||
+         (sp >= overflow_low && sp <= overflow_low + sizeof overflow_stack);
+}
+
+std::uintptr_t overflow_stack_top() {
+  const auto end = reinterpret_cast<std::uintptr_t>(overflow_stack + sizeof overflow_stack);
+  return (end - 64) & ~std::uintptr_t{15};
 }
 
 }  // namespace platform::win32

@@ -8,6 +8,11 @@
 
 #include "tests/e2e/pty_session.h"
 
+// A test that cannot hold when the program runs in Wine's console, with the
+// reason.
+#define E2E_SKIP_UNDER_WINE(why) \
+  if (::e2e::kUnderWine) GTEST_SKIP() << "under Wine: " << (why)
+
 namespace e2e {
 
 inline constexpr const char* kPrompt = "Ведите количество примеров ";

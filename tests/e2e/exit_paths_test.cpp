@@ -132,6 +132,7 @@ void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
 class DrillWayOut : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(DrillWayOut, LeavesTheTerminalAsFound) {
+  E2E_SKIP_UNDER_WINE("the terminal and its modes are Wine's console's, and POSIX signals reach Wine's loader, not the program");
   const WayOut& way = GetParam();
   PtySession session(TABLEDRILL_EXE);
   ASSERT_EQ(session.error(), "");
@@ -189,6 +190,7 @@ class FaultWayOut : public ::testing::TestWithParam<ChildFault> {};
 // The child waits for a key in a cyan window, with the terminal in key mode
 // as in the drill, and faults once the key comes.
 TEST_P(FaultWayOut, LeavesTheTerminalAsFound) {
+  E2E_SKIP_UNDER_WINE("the terminal and its modes are Wine's console's, and POSIX signals reach Wine's loader, not the program");
   const ChildFault& fault = GetParam();
   // A child that dies by its fault leaves no core file behind.
   PtySession session("/bin/sh", {.args = {"-c", std::string("ulimit -c 0; exec '") +

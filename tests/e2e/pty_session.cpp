@@ -103,7 +103,9 @@ std::ostream& operator<<(std::ostream& out, const ExitStatus& status) {
 }
 
 PtySession::PtySession(const std::string& program, const SessionOptions& options)
-    : screen_(options.cols, options.rows), answers_(options.answers) {
+    : screen_(options.cols, options.rows),
+      answers_(options.answers),
+      await_key_mode_(options.await_key_mode) {
   if (!start(program, options) && error_.empty()) error_ = std::strerror(errno);
 }
 
@@ -194,6 +196,14 @@ void PtySession::write_all(std::string_view bytes) {
 void PtySession::send(std::string_view bytes) {
   if (master_ < 0) return;
   drain();
+  if (await_key_mode_) {
+    await_key_mode_ = false;
+    wait_for([this](const VtermScreen&) { return (modes().c_lflag & ICANON) == 0; },
+             milliseconds{1000});
+    // Keys typed in the moment after the switch are lost as well; no sign
+    // tells when Wine's console reads the terminal, so give it a moment.
+    wait_for([](const VtermScreen&) { return false; }, milliseconds{500});
+  }
   write_all(bytes);
 }
 

@@ -33,6 +33,13 @@ struct ExitStatus {
 };
 std::ostream& operator<<(std::ostream& out, const ExitStatus& status);
 
+// Built into the tests of a Windows program under Wine (E2E_UNDER_WINE).
+#if defined(E2E_UNDER_WINE)
+inline constexpr bool kUnderWine = true;
+#else
+inline constexpr bool kUnderWine = false;
+#endif
+
 struct SessionOptions {
   int cols = 80;
   int rows = 25;
@@ -44,6 +51,12 @@ struct SessionOptions {
   // False for a terminal that never answers a query: what the emulator
   // answers is dropped.
   bool answers = true;
+  // Wine's console leaves the terminal in canonical mode with echo for a
+  // while after the program has drawn its first screen: bytes typed then
+  // are echoed by the terminal and Enter arrives as a line feed. With this
+  // set, the first keystroke waits (up to a second) until the terminal is
+  // out of canonical mode.
+  bool await_key_mode = kUnderWine;
 };
 
 class PtySession {
@@ -105,6 +118,7 @@ class PtySession {
   std::string transcript_;
   std::string error_;
   bool answers_ = true;
+  bool await_key_mode_ = false;
 };
 
 // One line per terminal mode field that differs; empty when they are equal.

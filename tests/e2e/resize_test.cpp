@@ -106,6 +106,7 @@ class ResizeTest : public ::testing::Test {
 };
 
 TEST_F(ResizeTest, GrowAndShrinkRedrawEverythingInPlace) {
+  E2E_SKIP_UNDER_WINE("Wine's console keeps its own screen buffer: the program is not told of the terminal's size");
   const std::string factors = start_drill("2");
   ASSERT_FALSE(factors.empty());
 
@@ -186,6 +187,7 @@ std::string first_difference(const VtermScreen& s, const Snapshot& before, int d
 // landed after a gap. The screen buffer now keeps its cells, the small
 // terminal shows the part around the cursor, and growing back shows it all.
 TEST_F(ResizeTest, ShrinkingToHideTheCursorAndBackLosesNothing) {
+  E2E_SKIP_UNDER_WINE("Wine's console keeps its own screen buffer: the program is not told of the terminal's size");
   const std::string factors = start_drill("1");
   ASSERT_FALSE(factors.empty());
   const int product = product_of(factors);

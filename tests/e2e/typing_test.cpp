@@ -64,6 +64,7 @@ class Typing : public ::testing::Test {
 };
 
 TEST_F(Typing, WholeDrillTypedKeyByKey) {
+  E2E_SKIP_UNDER_WINE("Wine's console, not the program, writes the terminal's bytes: the cost of a key on the wire is Wine's");
   // A typed character costs its glyph and nothing else.
   EXPECT_EQ(key("5", typed(kCountCol, 1, "5")), "5");
   key(keys::kBackspace, [](const VtermScreen& s) {
@@ -106,6 +107,7 @@ TEST_F(Typing, WholeDrillTypedKeyByKey) {
 // Ctrl+S and Ctrl+Y edit and Ctrl+Z is an ignored key: none of them is flow
 // or job control, so the program goes on taking keys.
 TEST_F(Typing, ControlKeysEditAndNeverStopTheProgram) {
+  E2E_SKIP_UNDER_WINE("Wine's console owns the terminal: it sends Escape with character 0 and writes raw control bytes");
   key("4", typed(kCountCol, 1, "4"));
   key("\x13", [](const VtermScreen& s) {  // Ctrl+S
     return s.text(kCountCol, 1, 1) == " " && cursor_at(s, kCountCol, 1);
@@ -138,6 +140,7 @@ TEST_F(Typing, CyrillicLetterIsEchoedAndIsNoNumber) {
 }
 
 TEST_F(Typing, CtrlCEndsTheProgramBySigintWithTheTerminalPutBack) {
+  E2E_SKIP_UNDER_WINE("Ctrl+C is Wine's console's: a console control event that ends the process, not SIGINT");
   key("3", typed(kCountCol, 1, "3"));
   session_.send(keys::kCtrlC);
   const auto status = session_.wait_exit();

@@ -1,14 +1,42 @@
 // Faults on purpose in a child process that entered like the drill, through
-// the real signal handlers and fault filter.
+// the real signal handlers and fault filter. Built again for each Windows
+// build, whose child runs under Wine (FAULT_CHILD_UNDER_WINE): there the
+// faults are the system's exceptions, and a declined one ends the process
+// with the exception's code instead of a signal.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
 
+#ifndef FAULT_CHILD_IMAGE
+#define FAULT_CHILD_IMAGE FAULT_CHILD_PATH
+#endif
+
 namespace {
+
+#if defined(FAULT_CHILD_UNDER_WINE)
+constexpr bool kUnderWine = true;
+#else
+constexpr bool kUnderWine = false;
+#endif
+
+// The child's processor and calling convention, as the build names them.
+const std::string kChildAbi = FAULT_CHILD_ABI;
+const bool kChildHasX87 = kChildAbi == "x86_64" || kChildAbi == "win64" || kChildAbi == "win32";
+const bool kChildIsX86_64 = kChildAbi == "x86_64" || kChildAbi == "win64";
+// Reported addresses are offsets into the image where an address has 64
+// bits; addr2line wants them where the image is linked (0 for an ELF
+// program, the image base for a Windows one). The 32-bit report gives the
+// address itself.
+const bool kReportsOffsets = kChildAbi != "win32";
+
+// The exit code the system gives a process that died of an access
+// violation (0xC0000005), as Wine's loader passes it on: its low byte.
+constexpr int kWineAccessViolationExit = 0xC0000005 & 0xFF;
 
 using runtime_test::ChildEnd;
 using runtime_test::run_fault_child;
@@ -44,10 +72,22 @@ Markers marker_lines(const std::string& kind) {
   return m;
 }
 
-// file:line of an image offset as the report prints it.
+// The ImageBase objdump gives for a Windows image; 0 for an ELF one.
+unsigned long long image_base() {
+  for (const std::string& line :
+       runtime_test::command_output_lines({"/usr/bin/objdump", "-p", FAULT_CHILD_IMAGE})) {
+    if (line.rfind("ImageBase", 0) == 0) return std::stoull(line.substr(9), nullptr, 16);
+  }
+  return 0;
+}
+
+// file:line of an address as the report prints it.
 std::string resolve(const std::string& hex) {
+  static const unsigned long long base = kReportsOffsets ? image_base() : 0;
+  char address[32];
+  std::snprintf(address, sizeof address, "0x%llx", base + std::stoull(hex, nullptr, 16));
   const auto lines =
-      runtime_test::command_output_lines({"/usr/bin/addr2line", "-e", FAULT_CHILD_PATH, "0x" + hex});
+      runtime_test::command_output_lines({"/usr/bin/addr2line", "-e", FAULT_CHILD_IMAGE, address});
   return lines.empty() ? std::string() : lines[0];
 }
 
@@ -103,9 +143,7 @@ class FaultReport : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultReport, NamesTheFaultingInstructionAndEndsWithItsError) {
   const FaultCase c = GetParam();
-#if !defined(__x86_64__)
-  if (std::string(c.kind) == "x87div") GTEST_SKIP() << "no x87 unit";
-#endif
+  if (std::string(c.kind) == "x87div" && !kChildHasX87) GTEST_SKIP() << "no x87 unit";
   const ChildEnd end = run_fault_child(c.kind);
   ASSERT_TRUE(end.exited) << "signal " << end.signal << (end.timed_out ? ", timed out" : "");
   EXPECT_EQ(end.exit_code, c.error);
@@ -124,7 +162,7 @@ TEST_P(FaultReport, NamesTheFaultingInstructionAndEndsWithItsError) {
   const Markers markers = marker_lines(c.kind);
   ASSERT_NE(markers.faults, 0) << c.kind;
   EXPECT_EQ(line_in(resolve(address), "fault_child.cpp"), markers.faults) << resolve(address);
-  EXPECT_NE(line_in(resolve(lines[3].substr(3)), "arch/x86_64/outermost.S"), -1)
+  EXPECT_NE(line_in(resolve(lines[3].substr(3)), "arch/" + kChildAbi + "/outermost.S"), -1)
       << "the walk should end in the entry's trampoline: " << resolve(lines[3].substr(3));
 }
 
@@ -138,11 +176,18 @@ TEST(FaultReport, FaultAtAddressZeroIsReportedAtThatAddress) {
   ASSERT_TRUE(end.exited) << "signal " << end.signal << (end.timed_out ? ", timed out" : "");
   EXPECT_EQ(end.exit_code, 216);
   const std::vector<std::string> lines = report_lines(end.output);
-  ASSERT_GE(lines.size(), 4u) << end.output;
+  ASSERT_GE(lines.size(), 3u) << end.output;
   EXPECT_EQ(lines[0], "Runtime error 216 at $00000000");
   EXPECT_EQ(lines[1], "  $00000000");
-  EXPECT_TRUE(is_walk_line(lines[2])) << lines[2];
   EXPECT_EQ(lines.back(), "");
+  // x64 Windows walks by the unwind tables, which need the routine the
+  // address is in: at address 0 there is none, and the walk has no line.
+  if (kChildAbi == "win64") {
+    EXPECT_EQ(lines.size(), 3u) << end.output;
+    return;
+  }
+  ASSERT_GE(lines.size(), 4u) << end.output;
+  EXPECT_TRUE(is_walk_line(lines[2])) << lines[2];
 }
 
 TEST(FaultReport, StackOverflowEndsWithError202FromItsOwnStack) {
@@ -166,9 +211,11 @@ TEST(FaultReport, StackOverflowEndsWithError202FromItsOwnStack) {
 }
 
 TEST(FaultReport, FaultWhileTheFramesAreWalkedEndsTheWalkQuietly) {
-#if !defined(__x86_64__)
-  GTEST_SKIP() << "the bad frame is set up in x86-64 code";
-#endif
+  if (!kChildIsX86_64) GTEST_SKIP() << "the bad frame is set up in x86-64 code";
+  if (kUnderWine) {
+    GTEST_SKIP() << "Wine's x64 exception dispatch unwinds through the bad frame pointer itself, "
+                    "faults there again and again, and ends the process before any filter runs";
+  }
   // The walk's own fault (216) changes neither the report nor the exit code
   // of the first error (200).
   const ChildEnd end = run_fault_child("badframe");
@@ -202,23 +249,34 @@ TEST(FaultReport, APlainHaltWritesNoReport) {
   EXPECT_EQ(end.output, "");
 }
 
-// Declined: with all sixteen slots taken, and on a stack that is not the
-// program's.
-TEST(FaultReport, ADeclinedFaultEndsByItsSignal) {
-  for (const char* kind : {"declined", "foreign"}) {
-#if !defined(__x86_64__)
-    if (std::string(kind) == "foreign") continue;  // the stack switch is x86-64 code
-#endif
-    const ChildEnd end = run_fault_child(kind);
+// The end the system gives an access violation that no filter took.
+void expect_ended_by_the_system(const ChildEnd& end, const char* kind) {
+  if (kUnderWine) {
+    EXPECT_TRUE(end.exited) << kind << ": signal " << end.signal;
+    EXPECT_EQ(end.exit_code, kWineAccessViolationExit) << kind;
+  } else {
     EXPECT_FALSE(end.exited) << kind << " exited with " << end.exit_code;
     EXPECT_EQ(end.signal, runtime_test::signal_number("SEGV")) << kind;
-    EXPECT_EQ(end.output, "") << kind;
+  }
+  EXPECT_EQ(end.output, "") << kind;
+}
+
+// Declined: with all sixteen slots taken, and on a stack that is not the
+// program's.
+TEST(FaultReport, ADeclinedFaultEndsByTheSystemsHandling) {
+  for (const char* kind : {"declined", "foreign"}) {
+    if (std::string(kind) == "foreign" && !kChildIsX86_64) continue;  // x86-64 code
+    expect_ended_by_the_system(run_fault_child(kind), kind);
   }
 }
 
 TEST(FaultReport, AFaultAfterRemovalGoesToTheHandlerFoundAtInstallation) {
   const ChildEnd end = run_fault_child("removed");
   EXPECT_EQ(end.output, "");
+  if (kUnderWine) {
+    expect_ended_by_the_system(end, "removed");
+    return;
+  }
 #if defined(__SANITIZE_ADDRESS__)
   // The sanitizer's own handler was there before: it reports and exits.
   EXPECT_TRUE(end.exited);
@@ -230,6 +288,7 @@ TEST(FaultReport, AFaultAfterRemovalGoesToTheHandlerFoundAtInstallation) {
 }
 
 TEST(EndingSignals, EndTheProcessByTheSameSignal) {
+  if (kUnderWine) GTEST_SKIP() << "Windows has no such signals; Wine's loader takes them";
   for (const char* name : {"TERM", "INT", "HUP"}) {
     const ChildEnd end = runtime_test::signal_fault_child("wait", "ready\n", name);
     EXPECT_FALSE(end.timed_out) << name;
