@@ -1,24 +1,5 @@
 # Cross-compiles for 64-bit Windows with MinGW-w64 (Debian: g++-mingw-w64-x86-64).
-#   cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTABLEDRILL_TESTS=OFF
-set(CMAKE_SYSTEM_NAME Windows)
+#   cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTABLEDRILL_TESTS=OFF
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 set(TABLEDRILL_MINGW_PREFIX x86_64-w64-mingw32 CACHE STRING "Prefix of the MinGW-w64 tools")
-# The win32 thread model needs no winpthread DLL at run time; the program
-# starts no thread, so nothing of the posix model is missing.
-set(TABLEDRILL_MINGW_SUFFIX "" CACHE STRING "Suffix of the compiler names, e.g. -posix")
-
-set(CMAKE_C_COMPILER ${TABLEDRILL_MINGW_PREFIX}-gcc${TABLEDRILL_MINGW_SUFFIX})
-set(CMAKE_CXX_COMPILER ${TABLEDRILL_MINGW_PREFIX}-g++${TABLEDRILL_MINGW_SUFFIX})
-set(CMAKE_ASM_COMPILER ${TABLEDRILL_MINGW_PREFIX}-gcc${TABLEDRILL_MINGW_SUFFIX})
-set(CMAKE_RC_COMPILER ${TABLEDRILL_MINGW_PREFIX}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${TABLEDRILL_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# One self-contained .exe: the C++ and GCC run-time libraries linked in, so
-# it starts without the MinGW DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
