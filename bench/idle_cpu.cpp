@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   if (before < 0 || after < 0) return 1;
-  const double used = static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  const double used =
+      static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK));
   std::printf("idle at the prompt for %d s: %.3f s of processor time, %.2f%% of a core\n", seconds,
               used, 100.0 * used / seconds);
   return 0;

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/screen/renderer.h"
 #include "platform/model/screen_model.h"
+#include "platform/posix/screen/renderer.h"
 
 namespace {
 
@@ -35,18 +35,19 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-using platform::Coord;
 using platform::Cell;
-using platform::posix::GridView;
+using platform::Coord;
 using platform::Page;
 using platform::ScreenModel;
+using platform::posix::GridView;
 using platform::posix::TerminalState;
 
 constexpr int kWidth = 80;
 constexpr int kHeight = 25;
 
 // Texts in code page 866.
-constexpr std::string_view kPrompt = "\x82\xa2\xa5\xa4\xa8\xe2\xa5 \xaa\xae\xab\xa8\xe7\xa5\xe1\xe2\xa2\xae";
+constexpr std::string_view kPrompt =
+    "\x82\xa2\xa5\xa4\xa8\xe2\xa5 \xaa\xae\xab\xa8\xe7\xa5\xe1\xe2\xa2\xae";
 constexpr std::string_view kQuestion = "\x97\xa5\xac\xe3 \xe0\xa0\xa2\xad\xae";
 constexpr std::string_view kGood = "\x8c\xae\xab\xae\xa4\xa5\xe6";
 constexpr std::string_view kMarks = "\x8e\xe6\xa5\xad\xaa\xa0: 5";

@@ -174,15 +174,24 @@ int main(int argc, char** argv) {
     for (const Figures& f : all) std::printf(format, field(f));
     std::printf("\n");
   };
-  row("whole session, bytes", [](const Figures& f) { return f.session; }, "%14zu");
-  row("first frame, bytes", [](const Figures& f) { return f.first_frame; }, "%14zu");
-  row("first digit of a reply, bytes", [](const Figures& f) { return f.first_digit; }, "%14.1f");
-  row("second digit, bytes", [](const Figures& f) { return f.other_digit; }, "%14.1f");
-  row("verdict, bytes", [](const Figures& f) { return f.verdict; }, "%14.1f");
-  row("writes per update", [](const Figures& f) { return f.writes_per_update; }, "%14.2f");
-  row("time to first prompt, ms (median)", [](const Figures& f) { return f.start_ms; }, "%14.1f");
-  row("  the same, terminal never answers", [](const Figures& f) { return f.silent_start_ms; },
+  row(
+      "whole session, bytes", [](const Figures& f) { return f.session; }, "%14zu");
+  row(
+      "first frame, bytes", [](const Figures& f) { return f.first_frame; }, "%14zu");
+  row(
+      "first digit of a reply, bytes", [](const Figures& f) { return f.first_digit; }, "%14.1f");
+  row(
+      "second digit, bytes", [](const Figures& f) { return f.other_digit; }, "%14.1f");
+  row(
+      "verdict, bytes", [](const Figures& f) { return f.verdict; }, "%14.1f");
+  row(
+      "writes per update", [](const Figures& f) { return f.writes_per_update; }, "%14.2f");
+  row(
+      "time to first prompt, ms (median)", [](const Figures& f) { return f.start_ms; }, "%14.1f");
+  row(
+      "  the same, terminal never answers", [](const Figures& f) { return f.silent_start_ms; },
       "%14.1f");
-  row("idle wake-ups per second", [](const Figures& f) { return f.idle_wakeups; }, "%14.1f");
+  row(
+      "idle wake-ups per second", [](const Figures& f) { return f.idle_wakeups; }, "%14.1f");
   return 0;
 }

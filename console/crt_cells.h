@@ -9,9 +9,7 @@
 
 namespace crt_detail {
 
-inline platform::Handle console_out() {
-  return platform::GetStdHandle(platform::kStdOutputHandle);
-}
+inline platform::Handle console_out() { return platform::GetStdHandle(platform::kStdOutputHandle); }
 
 // The driver counts columns and rows from 1, the console from 0 in 16-bit
 // signed coordinates; these are the only conversions between the two.

@@ -2,9 +2,9 @@
 #include "console/crt.h"
 #include "console/crt_cells.h"
 #include "console/keyboard.h"
-#include "runtime/errors.h"
 #include "platform/console_screen.h"
 #include "platform/files.h"
+#include "runtime/errors.h"
 
 void InitCrt() {
   // A failed query leaves the record zero: the driver then starts from

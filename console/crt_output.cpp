@@ -43,20 +43,13 @@ void wrap_and_scroll() {
 
 void WriteChar(std::uint8_t c) {
   switch (c) {
-    case kBell:
-      break;
+    case kBell: break;
     case kBackspace:
       if (CurrX > WindMinX) --CurrX;
       break;
-    case kLineFeed:
-      ++CurrY;
-      break;
-    case kCarriageReturn:
-      CurrX = WindMinX;
-      break;
-    default:
-      put_cell(c);
-      break;
+    case kLineFeed: ++CurrY; break;
+    case kCarriageReturn: CurrX = WindMinX; break;
+    default: put_cell(c); break;
   }
   wrap_and_scroll();
 }
@@ -70,8 +63,8 @@ void WriteStr(const ShortString& s) {
 
 void RemoveLine(std::uint32_t line) {
   const std::uint32_t row = WindMinY + line - 1;  // the line's row on the screen
-  const platform::SmallRect scroll{to_console(WindMinX), to_console(row + 1),
-                                   to_console(WindMaxX), to_console(WindMaxY)};
+  const platform::SmallRect scroll{to_console(WindMinX), to_console(row + 1), to_console(WindMaxX),
+                                   to_console(WindMaxY)};
   const platform::SmallRect clip{to_console(WindMinX), to_console(row), to_console(WindMaxX),
                                  to_console(WindMaxY)};
   const platform::CharInfo fill{' ', TextAttr};

@@ -40,8 +40,7 @@ void ClrScr() {
     std::uint32_t written = 0;
     platform::FillConsoleOutputAttribute(console_out(), TextAttr, width, cell(WindMinX, y),
                                          &written);
-    platform::FillConsoleOutputCharacterA(console_out(), ' ', width, cell(WindMinX, y),
-                                          &written);
+    platform::FillConsoleOutputCharacterA(console_out(), ' ', width, cell(WindMinX, y), &written);
   }
   GotoXY32(1, 1);
 }

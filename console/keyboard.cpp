@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "streams/textrec.h"
 #include "platform/console_input.h"
+#include "streams/textrec.h"
 
 std::uint8_t ScanCode = 0;
 bool SpecialKey = false;
@@ -24,7 +24,7 @@ constexpr std::uint16_t kVkCapsLock = 20;
 constexpr std::uint16_t kVkNumLock = 144;
 constexpr std::uint16_t kVkScrollLock = 145;
 
-constexpr std::uint16_t kModifierKeys[] = {kVkShift,   kVkControl, kVkAlt,
+constexpr std::uint16_t kModifierKeys[] = {kVkShift,    kVkControl, kVkAlt,
                                            kVkCapsLock, kVkNumLock, kVkScrollLock};
 
 constexpr std::uint32_t kEitherAlt = platform::kRightAltPressed | platform::kLeftAltPressed;
@@ -118,8 +118,8 @@ bool KeyPressed() {
     // A failing read counts as an empty queue, so a broken input never spins.
     if (!platform::ReadConsoleInputA(Input.Handle, &record, 1, &taken) || taken == 0) break;
     if (record.EventType != platform::kKeyEvent) continue;
-    const bool found = record.KeyEvent.bKeyDown != 0 ? take_press(record.KeyEvent)
-                                                     : take_release(record.KeyEvent);
+    const bool found =
+        record.KeyEvent.bKeyDown != 0 ? take_press(record.KeyEvent) : take_release(record.KeyEvent);
     if (found) return true;
   }
   return false;

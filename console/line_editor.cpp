@@ -120,8 +120,11 @@ constexpr KeyBinding kFirstKeys[] = {
 };
 
 constexpr KeyBinding kSpecialCodes[] = {
-    {kScanHome, home}, {kScanLeft, left},          {kScanRight, right},
-    {kScanEnd, end},   {kScanKeypadSlash, keypad_slash},
+    {kScanHome, home},
+    {kScanLeft, left},
+    {kScanRight, right},
+    {kScanEnd, end},
+    {kScanKeypadSlash, keypad_slash},
 };
 
 template <std::size_t N>

@@ -37,6 +37,7 @@ struct Row {
   Mapping mappings[4];  // by Column
 };
 
+// clang-format off
 constexpr Row kRows[] = {
     {2, 13, {kScan, kScan, kScan, plus(118)}},  // main row 1 to 9, 0, minus, equals
     {15, 15, {kScan, kScan, fixed(148), kScan}},  // Tab
@@ -53,6 +54,7 @@ constexpr Row kRows[] = {
     {87, 87, {fixed(133), fixed(135), fixed(137), fixed(139)}},  // F11
     {88, 88, {fixed(134), fixed(136), fixed(138), fixed(140)}},  // F12
 };
+// clang-format on
 
 constexpr std::uint8_t kAltBits = 0x03;
 constexpr std::uint8_t kCtrlBits = 0x0C;
@@ -78,16 +80,11 @@ Mapping mapping_for(std::uint8_t scan_code, Column column) {
 std::uint8_t RemapScanCode(std::uint8_t scan_code, std::uint8_t control_key_state) {
   const Mapping mapping = mapping_for(scan_code, column_for(control_key_state));
   switch (mapping.rule) {
-    case Rule::kFixed:
-      return mapping.value;
-    case Rule::kOrdinary:
-      SpecialKey = false;
-      return mapping.value;
-    case Rule::kCtrlKeypad:
-      return CtrlKeypadKeys[scan_code - kFirstKeypadScan];
+    case Rule::kFixed: return mapping.value;
+    case Rule::kOrdinary: SpecialKey = false; return mapping.value;
+    case Rule::kCtrlKeypad: return CtrlKeypadKeys[scan_code - kFirstKeypadScan];
     case Rule::kScan:
-    case Rule::kDigit:
-      break;
+    case Rule::kDigit: break;
   }
   return static_cast<std::uint8_t>(scan_code + mapping.value);
 }

@@ -6,13 +6,13 @@
 #include "drill/drill.h"
 
 #include "console/crt.h"
-#include "streams/textrec.h"
 #include "drill/drill_state.h"
+#include "drill/random.h"
+#include "drill/texts.h"
 #include "runtime/errors.h"
 #include "runtime/exitpath.h"
 #include "runtime/modules.h"
-#include "drill/random.h"
-#include "drill/texts.h"
+#include "streams/textrec.h"
 
 std::int16_t A = 0;
 std::int16_t B = 0;

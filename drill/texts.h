@@ -21,10 +21,14 @@ inline constexpr ShortString kWrong = make_shortstring("\x8E\xE8\xA8\xA1\xAA\xA0
 inline constexpr ShortString kMistakes =
     make_shortstring("\x8A\xAE\xAB\xA8\xE7\xA5\xE1\xE2\xA2\xAE \xAE\xE8\xA8\xA1\xAE\xAA");
 // "Ваша оценка 5"
-inline constexpr ShortString kGrade5 = make_shortstring("\x82\xA0\xE8\xA0 \xAE\xE6\xA5\xAD\xAA\xA0 5");
+inline constexpr ShortString kGrade5 =
+    make_shortstring("\x82\xA0\xE8\xA0 \xAE\xE6\xA5\xAD\xAA\xA0 5");
 // "Ваша оценка 4"
-inline constexpr ShortString kGrade4 = make_shortstring("\x82\xA0\xE8\xA0 \xAE\xE6\xA5\xAD\xAA\xA0 4");
+inline constexpr ShortString kGrade4 =
+    make_shortstring("\x82\xA0\xE8\xA0 \xAE\xE6\xA5\xAD\xAA\xA0 4");
 // "Ваша оценка 3"
-inline constexpr ShortString kGrade3 = make_shortstring("\x82\xA0\xE8\xA0 \xAE\xE6\xA5\xAD\xAA\xA0 3");
+inline constexpr ShortString kGrade3 =
+    make_shortstring("\x82\xA0\xE8\xA0 \xAE\xE6\xA5\xAD\xAA\xA0 3");
 // "Ваша оценка 2"
-inline constexpr ShortString kGrade2 = make_shortstring("\x82\xA0\xE8\xA0 \xAE\xE6\xA5\xAD\xAA\xA0 2");
+inline constexpr ShortString kGrade2 =
+    make_shortstring("\x82\xA0\xE8\xA0 \xAE\xE6\xA5\xAD\xAA\xA0 2");

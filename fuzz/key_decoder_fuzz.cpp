@@ -20,8 +20,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/posix/keys/key_decoder.h"
 #include "platform/common/redirected_keys.h"
+#include "platform/posix/keys/key_decoder.h"
 
 namespace {
 

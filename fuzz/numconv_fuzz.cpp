@@ -1,5 +1,8 @@
 // Build and run from the project root:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I. fuzz/numconv_fuzz.cpp console/numconv.cpp -o /tmp/numconv_fuzz && mkdir -p /tmp/numconv_corpus && cp fuzz/numconv_seeds/* /tmp/numconv_corpus && /tmp/numconv_fuzz -max_total_time=60 -max_len=64 /tmp/numconv_corpus
+//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+//   -I. fuzz/numconv_fuzz.cpp console/numconv.cpp -o /tmp/numconv_fuzz && mkdir -p
+//   /tmp/numconv_corpus && cp fuzz/numconv_seeds/* /tmp/numconv_corpus && /tmp/numconv_fuzz
+//   -max_total_time=60 -max_len=64 /tmp/numconv_corpus
 // The seeds hold the limits: boundary values like 2147483648 are too long
 // for blind mutation to find quickly.
 //

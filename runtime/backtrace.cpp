@@ -2,12 +2,12 @@
 #include <csetjmp>
 #include <cstdint>
 
-#include "streams/textrec.h"
 #include "platform/frames.h"
+#include "platform/process.h"
 #include "runtime/exitpath.h"
 #include "runtime/frame_walk.h"
-#include "platform/process.h"
 #include "runtime/process_state.h"
+#include "streams/textrec.h"
 
 std::jmp_buf* frame_walk_guard = nullptr;
 

@@ -1,7 +1,7 @@
 #include "runtime/entry.h"
 
-#include "runtime/exitpath.h"
 #include "platform/exceptions.h"
+#include "runtime/exitpath.h"
 #include "runtime/fault_filter.h"
 #include "runtime/outermost.h"
 #include "runtime/process_state.h"

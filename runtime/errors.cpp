@@ -3,11 +3,11 @@
 
 #include <csetjmp>
 
-#include "streams/textrec.h"
 #include "platform/frames.h"
 #include "runtime/exitpath.h"
 #include "runtime/frame_walk.h"
 #include "runtime/modules.h"
+#include "streams/textrec.h"
 
 std::uint16_t ErrorCode = 0;
 const void* ErrorAddr = nullptr;

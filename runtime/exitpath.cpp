@@ -1,11 +1,11 @@
 // The exit path: finalisation, the report, the final flush, the exit code.
 #include "runtime/exitpath.h"
 
+#include "platform/process.h"
 #include "runtime/errors.h"
+#include "runtime/fault_filter.h"
 #include "runtime/modules.h"
 #include "runtime/report.h"
-#include "platform/process.h"
-#include "runtime/fault_filter.h"
 
 void Halt(std::uint16_t code) {
   operatingsystem_result = code;

@@ -1,10 +1,11 @@
 // The process's unhandled-fault filter: picks the run-time error for a
 // fault and sends the faulting thread to JumpToHandleErrorFrame.
+#include "runtime/fault_filter.h"
+
 #include <cstdint>
 
-#include "platform/exceptions.h"
 #include "platform/control_words.h"
-#include "runtime/fault_filter.h"
+#include "platform/exceptions.h"
 #include "runtime/fpu.h"
 
 std::uint8_t ExceptLevel = 0;
@@ -23,6 +24,7 @@ struct FaultError {
 
 using namespace platform;
 
+// clang-format off
 constexpr FaultError kFaultErrors[] = {
     {kStatusAccessViolation, 216, true},
     {kStatusIllegalInstruction, 216, true},
@@ -40,6 +42,7 @@ constexpr FaultError kFaultErrors[] = {
     {kStatusStackOverflow, 202, false},
     {kStatusControlCExit, 217, true},
 };
+// clang-format on
 
 constexpr std::uint32_t kErrorSeverity = 0xC0000000u;
 

@@ -8,6 +8,7 @@ namespace {
 constexpr int kMaxInstructionBytes = 15;
 
 bool is_prefix(std::uint8_t b) {
+  // clang-format off
   switch (b) {
     case 0x26: case 0x2E: case 0x36: case 0x3E:  // segment overrides
     case 0x64: case 0x65: case 0x66: case 0x67:  // FS, GS, operand and address size
@@ -16,6 +17,7 @@ bool is_prefix(std::uint8_t b) {
     default:
       return false;
   }
+  // clang-format on
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "runtime/report.h"
 
-#include "streams/textrec.h"
 #include "runtime/errors.h"
 #include "runtime/exitpath.h"
+#include "streams/textrec.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
 #include "runtime/sysinit.h"
 
-#include "streams/textrec.h"
 #include "platform/exceptions.h"
 #include "platform/process.h"
 #include "runtime/fpu.h"
 #include "runtime/process_state.h"
+#include "streams/textrec.h"
 
 namespace {
 
 void keep_window_show_value() {
   platform::StartupInfo info{};
   platform::GetStartupInfoA(&info);
-  cmd_show = (info.dwFlags & platform::kStartfUseShowWindow) ? info.wShowWindow
-                                                             : platform::kSwShowDefault;
+  cmd_show =
+      (info.dwFlags & platform::kStartfUseShowWindow) ? info.wShowWindow : platform::kSwShowDefault;
 }
 
 void record_module_and_stack() {

@@ -1,5 +1,5 @@
-#include "streams/textrec.h"
 #include "platform/files.h"
+#include "streams/textrec.h"
 
 void Errno2InOutRes() {
   using namespace platform;

@@ -1,8 +1,8 @@
 // The default driver: streams on operating-system handles.
 #include <algorithm>
 
-#include "streams/textrec.h"
 #include "platform/files.h"
+#include "streams/textrec.h"
 
 std::int16_t FileOpenFunc(TextRec&) {
   // Streams are only ever opened on handles the process already has, or by

@@ -1,9 +1,9 @@
 // Byte I/O on operating-system handles.
 #include <algorithm>
 
-#include "streams/textrec.h"
 #include "platform/console_screen.h"
 #include "platform/files.h"
+#include "streams/textrec.h"
 
 namespace {
 
@@ -18,10 +18,8 @@ bool counts_characters(std::uint32_t handle) {
     case 12000:
     case 12001:
     case 65000:
-    case 65001:
-      return true;
-    default:
-      return false;
+    case 65001: return true;
+    default: return false;
   }
 }
 

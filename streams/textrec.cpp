@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "streams/stream_driver.h"
 #include "platform/files.h"
+#include "streams/stream_driver.h"
 
 std::uint16_t InOutRes = 0;
 std::uint32_t Errno = 0;
@@ -38,9 +38,7 @@ void set_line_end(TextRec& t) {
       t.LineEnd[0] = 1;
       t.LineEnd[1] = 13;
       break;
-    default:
-      t.LineEnd[0] = 0;
-      break;
+    default: t.LineEnd[0] = 0; break;
   }
 }
 

@@ -67,11 +67,13 @@ inline constexpr KeyCode kSpace{32, 57, 32, 0};
 // The numeric keypad. Digits as with Num Lock on; `kKeypadClear` is keypad 5
 // with Num Lock off. The Num Lock-off forms of the other keys share the grey
 // block's codes but lack the enhanced bit.
+// clang-format off
 inline constexpr std::array<KeyCode, 10> kKeypadDigits = {{
     {96, 82, '0', 0}, {97, 79, '1', 0}, {98, 80, '2', 0}, {99, 81, '3', 0},
     {100, 75, '4', 0}, {101, 76, '5', 0}, {102, 77, '6', 0}, {103, 71, '7', 0},
     {104, 72, '8', 0}, {105, 73, '9', 0},
 }};
+// clang-format on
 inline constexpr KeyCode kKeypadStar{106, 55, '*', 0};
 inline constexpr KeyCode kKeypadPlus{107, 78, '+', 0};
 inline constexpr KeyCode kKeypadMinus{109, 74, '-', 0};
@@ -94,6 +96,7 @@ struct NumberKey {
 
 // CSI [1;m] X. E and G are keypad 5 with Num Lock off (xterm, Linux VT);
 // lower-case a..d are rxvt's Shift+arrows.
+// clang-format off
 inline constexpr FinalKey kCsiLetterKeys[] = {
     {'A', kUp},   {'B', kDown}, {'C', kRight}, {'D', kLeft},
     {'H', kHome}, {'F', kEnd},  {'E', kKeypadClear}, {'G', kKeypadClear},
@@ -102,10 +105,12 @@ inline constexpr FinalKey kCsiLetterKeys[] = {
     {'a', {38, 72, 0, kE | kShiftPressed}}, {'b', {40, 80, 0, kE | kShiftPressed}},
     {'c', {39, 77, 0, kE | kShiftPressed}}, {'d', {37, 75, 0, kE | kShiftPressed}},
 };
+// clang-format on
 
 // CSI n [;m] ~ (also rxvt's CSI n $ / ^ / @). 1/4 are the VT220 and Linux
 // VT Home/End, 7/8 rxvt's; 25..34 are what a VT220 and the Linux VT send for
 // Shift+F3..F10; 57427 is the keypad's middle key in the kitty protocol.
+// clang-format off
 inline constexpr NumberKey kCsiTildeKeys[] = {
     {1, kHome},   {2, kInsert}, {3, kDelete}, {4, kEnd},  {5, kPageUp},
     {6, kPageDown}, {7, kHome}, {8, kEnd},    {11, kF1},  {12, kF2},
@@ -117,9 +122,11 @@ inline constexpr NumberKey kCsiTildeKeys[] = {
     {33, {120, 67, 0, kShiftPressed}}, {34, {121, 68, 0, kShiftPressed}},
     {57427, kKeypadClear},
 };
+// clang-format on
 
 // SS3 [params] X: cursor keys in DECCKM, F1..F4, the application keypad
 // (p..y digits, j * k + l , m - n . o / M Enter X =), rxvt's Ctrl+arrows.
+// clang-format off
 inline constexpr FinalKey kSs3Keys[] = {
     {'A', kUp},   {'B', kDown}, {'C', kRight}, {'D', kLeft},
     {'H', kHome}, {'F', kEnd},  {'E', kKeypadClear},
@@ -133,13 +140,17 @@ inline constexpr FinalKey kSs3Keys[] = {
     {'a', {38, 72, 0, kE | kLeftCtrlPressed}}, {'b', {40, 80, 0, kE | kLeftCtrlPressed}},
     {'c', {39, 77, 0, kE | kLeftCtrlPressed}}, {'d', {37, 75, 0, kE | kLeftCtrlPressed}},
 };
+// clang-format on
 
 // The Linux VT's F1..F5: CSI [ A .. CSI [ E.
+// clang-format off
 inline constexpr FinalKey kLinuxConsoleKeys[] = {
     {'A', kF1}, {'B', kF2}, {'C', kF3}, {'D', kF4}, {'E', kF5},
 };
+// clang-format on
 
 // kitty keyboard protocol: functional key codes of the CSI code u form.
+// clang-format off
 inline constexpr NumberKey kKittyKeys[] = {
     {27, kEscape}, {13, kEnter}, {9, kTab}, {127, kBackspace},
     {57358, {20, 58, 0, 0}},    // Caps Lock
@@ -161,6 +172,7 @@ inline constexpr NumberKey kKittyKeys[] = {
     {57423, {36, 71, 0, 0}}, {57424, {35, 79, 0, 0}}, {57425, {45, 82, 0, 0}},
     {57426, {46, 83, 0, 0}}, {57427, kKeypadClear},
 };
+// clang-format on
 
 // Which physical modifier keys are held, as the decoder tracks them from the
 // kitty protocol's reports of the modifier keys themselves.
@@ -180,6 +192,7 @@ struct ModifierKey {
 
 // kitty: the modifier keys themselves (reported with "all keys as escape
 // codes"). AltGr is reported by a console as right Alt with left Ctrl.
+// clang-format off
 inline constexpr ModifierKey kKittyModifierKeys[] = {
     {57441, {16, 42, 0, 0}, kHeldLeftShift},
     {57447, {16, 54, 0, 0}, kHeldRightShift},
@@ -191,6 +204,7 @@ inline constexpr ModifierKey kKittyModifierKeys[] = {
     {57444, {91, 91, 0, kE}, 0},  // left Super (Windows key)
     {57450, {92, 92, 0, kE}, 0},  // right Super
 };
+// clang-format on
 
 // Modifier parameter bits (value - 1) of xterm and the kitty protocol.
 inline constexpr unsigned kModShift = 1;
@@ -201,6 +215,7 @@ inline constexpr unsigned kModNumLock = 128;
 
 // Single control bytes 0x00..0x1F. ESC's entry is the Escape key once the
 // timeout has decided it; BS is Backspace, as DECBKM and some terminals send it.
+// clang-format off
 inline constexpr std::array<KeyCode, 32> kControlBytes = {{
     {32, 57, 0, kLeftCtrlPressed},  // Ctrl+Space / Ctrl+@
     {65, 30, 1, kLeftCtrlPressed},  {66, 48, 2, kLeftCtrlPressed},
@@ -222,6 +237,7 @@ inline constexpr std::array<KeyCode, 32> kControlBytes = {{
     {54, 7, 30, kLeftCtrlPressed | kShiftPressed},    // Ctrl+^
     {189, 12, 31, kLeftCtrlPressed | kShiftPressed},  // Ctrl+_
 }};
+// clang-format on
 
 // A key of the US layout: the character without and with Shift.
 struct UsKey {
@@ -231,6 +247,7 @@ struct UsKey {
   std::uint16_t scan;
 };
 
+// clang-format off
 inline constexpr UsKey kUsKeys[] = {
     {'a', 'A', 65, 30}, {'b', 'B', 66, 48}, {'c', 'C', 67, 46}, {'d', 'D', 68, 32},
     {'e', 'E', 69, 18}, {'f', 'F', 70, 33}, {'g', 'G', 71, 34}, {'h', 'H', 72, 35},
@@ -247,6 +264,7 @@ inline constexpr UsKey kUsKeys[] = {
     {',', '<', 188, 51}, {'.', '>', 190, 52}, {'/', '?', 191, 53},
     {' ', ' ', 32, 57},
 };
+// clang-format on
 
 // The Russian (JCUKEN) layout: which US key each Cyrillic letter sits on,
 // so that a typed letter gets the virtual-key and scan code of its key.
@@ -256,6 +274,7 @@ struct CyrillicKey {
   char base;
 };
 
+// clang-format off
 inline constexpr CyrillicKey kRussianKeys[] = {
     {U'й', U'Й', 'q'}, {U'ц', U'Ц', 'w'}, {U'у', U'У', 'e'}, {U'к', U'К', 'r'},
     {U'е', U'Е', 't'}, {U'н', U'Н', 'y'}, {U'г', U'Г', 'u'}, {U'ш', U'Ш', 'i'},
@@ -267,6 +286,7 @@ inline constexpr CyrillicKey kRussianKeys[] = {
     {U'т', U'Т', 'n'}, {U'ь', U'Ь', 'm'}, {U'б', U'Б', ','}, {U'ю', U'Ю', '.'},
     {U'ё', U'Ё', '`'},
 };
+// clang-format on
 
 // Lookups; nullptr when the table has no entry.
 const KeyCode* find_final(std::span<const FinalKey> table, char final);
@@ -281,8 +301,8 @@ KeyCode ascii_key(std::uint8_t ch);
 
 // The key record of a press (`down`) or release of the key.
 constexpr InputRecord key_record(const KeyCode& key, bool down, std::uint32_t extra_state = 0) {
-  return InputRecord{kKeyEvent,
-                     KeyEventRecord{down ? 1 : 0, 1, key.vk, key.scan, key.ch, key.state | extra_state}};
+  return InputRecord{kKeyEvent, KeyEventRecord{down ? 1 : 0, 1, key.vk, key.scan, key.ch,
+                                               key.state | extra_state}};
 }
 
 }  // namespace platform::keys

@@ -40,7 +40,8 @@ void pump_fake(HeadlessConsole& c, headless::FakeSlot& slot) {
     return;
   }
   std::array<InputRecord, 2 * kReadChunk> records;
-  const RedirectedKeyDecoder::Result r = c.redirected().decode(std::span(bytes.data(), got), records);
+  const RedirectedKeyDecoder::Result r =
+      c.redirected().decode(std::span(bytes.data(), got), records);
   for (std::size_t i = 0; i < r.records; ++i) c.input_records().push(records[i]);
 }
 

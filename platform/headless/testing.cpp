@@ -24,9 +24,7 @@ std::string take(std::string& s) {
 
 }  // namespace
 
-void use_headless(const HeadlessOptions& options) {
-  HeadlessConsole::instance().reset(options);
-}
+void use_headless(const HeadlessOptions& options) { HeadlessConsole::instance().reset(options); }
 
 void set_tick_count(std::uint32_t ticks) { HeadlessConsole::instance().set_ticks(ticks); }
 

@@ -22,8 +22,8 @@ struct HeadlessOptions {
   int width = 80;
   int height = 25;
   Coord cursor{0, 0};
-  std::uint16_t attribute = 7;       // the console's current attribute
-  SmallRect visible{0, 0, -1, -1};   // the visible window; Right < Left means the whole buffer
+  std::uint16_t attribute = 7;      // the console's current attribute
+  SmallRect visible{0, 0, -1, -1};  // the visible window; Right < Left means the whole buffer
   std::uint32_t tick_count = 0;
 };
 

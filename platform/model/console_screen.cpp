@@ -50,8 +50,8 @@ bool FillConsoleOutputCharacterA(Handle h, char ch, std::uint32_t count, Coord f
                                  std::uint32_t* written) {
   ScreenModel* m = screen(h);
   if (m == nullptr) return false;
-  report(written, m->fill_char(first, count, static_cast<std::uint8_t>(ch),
-                               model_console().page()));
+  report(written,
+         m->fill_char(first, count, static_cast<std::uint8_t>(ch), model_console().page()));
   return true;
 }
 

@@ -12,6 +12,7 @@ constexpr char32_t kReplacement = 0xFFFD;
 // Bytes 0x80-0xBF of code page 1251; 0xC0-0xFF are U+0410-U+044F in order.
 // 0x98 is unassigned. The soft hyphen 0xAD is drawn as a hyphen because
 // terminals give U+00AD no column.
+// clang-format off
 constexpr std::array<char16_t, 64> kCp1251High = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
@@ -22,6 +23,7 @@ constexpr std::array<char16_t, 64> kCp1251High = {
     0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
+// clang-format on
 
 }  // namespace
 
@@ -38,6 +40,5 @@ char32_t glyph(std::uint8_t byte, Page page) {
   if (byte >= 0xC0) return 0x0410 + (byte - 0xC0);
   return kCp1251High[byte - 0x80];
 }
-
 
 }  // namespace platform

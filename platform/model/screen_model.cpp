@@ -98,8 +98,7 @@ std::uint32_t ScreenModel::fill_attr(Coord first, std::uint32_t count, std::uint
   return n;
 }
 
-std::uint32_t ScreenModel::fill_char(Coord first, std::uint32_t count, std::uint8_t ch,
-                                     Page page) {
+std::uint32_t ScreenModel::fill_char(Coord first, std::uint32_t count, std::uint8_t ch, Page page) {
   std::uint32_t n = run_length(first, count);
   for (std::size_t i = first_index(first), end = i + n; i < end; ++i) {
     cells_[i].ch = ch;
@@ -200,8 +199,7 @@ void ScreenModel::teletype(std::uint8_t byte, std::uint16_t attr, Page page) {
   dirty_ = true;
   cursor_placed_ = true;
   switch (byte) {
-    case 7:
-      return;
+    case 7: return;
     case 8:
       wrap_pending_ = false;
       if (cursor_.X > 0) --cursor_.X;
@@ -214,8 +212,7 @@ void ScreenModel::teletype(std::uint8_t byte, std::uint16_t attr, Page page) {
       wrap_pending_ = false;
       line_feed(attr);
       return;
-    default:
-      break;
+    default: break;
   }
   if (wrap_pending_) {
     wrap_pending_ = false;

@@ -119,7 +119,6 @@ std::uint32_t terminal_wait(PosixConsole& c, std::uint32_t wait_ms, std::uint32_
   if (!deadline) return wait_ms;
   const auto left = static_cast<std::int32_t>(*deadline - now);
   return left <= 0 ? 0 : std::min(wait_ms, static_cast<std::uint32_t>(left));
-
 }
 
 void pump_terminal(PosixConsole& c, std::uint32_t wait_ms) {

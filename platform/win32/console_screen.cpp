@@ -58,8 +58,8 @@ bool WriteConsoleOutputCharacterA(Handle h, const char* chars, std::uint32_t cou
 bool WriteConsoleOutputAttribute(Handle h, const std::uint16_t* attrs, std::uint32_t count,
                                  Coord first, std::uint32_t* written) {
   DWORD done = 0;
-  const BOOL ok = ::WriteConsoleOutputAttribute(to_native(h), attrs,
-                                                count, to_native(first), &done);
+  const BOOL ok =
+      ::WriteConsoleOutputAttribute(to_native(h), attrs, count, to_native(first), &done);
   return report_count(ok, done, written);
 }
 

@@ -2,10 +2,9 @@
 // handed to the program's filter in the platform's shape, and the registers
 // it changed written back before the thread resumes.
 #include "platform/exceptions.h"
-
-#include "platform/win32/thread_context.h"
 #include "platform/win32/native.h"
 #include "platform/win32/stacks.h"
+#include "platform/win32/thread_context.h"
 
 namespace platform {
 
@@ -93,7 +92,8 @@ TopLevelExceptionFilter SetUnhandledExceptionFilter(TopLevelExceptionFilter filt
   if (filter != nullptr) {
     win32::prepare_main_stack();
     ::SetUnhandledExceptionFilter(native_filter);
-    if (overflow_handler == nullptr) overflow_handler = ::AddVectoredExceptionHandler(1, overflow_filter);
+    if (overflow_handler == nullptr)
+      overflow_handler = ::AddVectoredExceptionHandler(1, overflow_filter);
   } else {
     ::SetUnhandledExceptionFilter(nullptr);
     if (overflow_handler != nullptr) ::RemoveVectoredExceptionHandler(overflow_handler);

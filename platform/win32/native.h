@@ -31,8 +31,12 @@ inline Handle from_native(HANDLE h) {
 inline COORD to_native(Coord c) { return COORD{c.X, c.Y}; }
 inline Coord from_native(COORD c) { return Coord{c.X, c.Y}; }
 
-inline SMALL_RECT to_native(const SmallRect& r) { return SMALL_RECT{r.Left, r.Top, r.Right, r.Bottom}; }
-inline SmallRect from_native(const SMALL_RECT& r) { return SmallRect{r.Left, r.Top, r.Right, r.Bottom}; }
+inline SMALL_RECT to_native(const SmallRect& r) {
+  return SMALL_RECT{r.Left, r.Top, r.Right, r.Bottom};
+}
+inline SmallRect from_native(const SMALL_RECT& r) {
+  return SmallRect{r.Left, r.Top, r.Right, r.Bottom};
+}
 
 // Whether h is a console handle (input or screen buffer).
 inline bool is_console(HANDLE h) {

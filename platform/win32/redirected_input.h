@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/console_input.h"
 #include "platform/common/redirected_keys.h"
 #include "platform/common/ring_queue.h"
+#include "platform/console_input.h"
 #include "platform/types.h"
 
 namespace platform::win32 {

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "console/crt.h"
-#include "streams/textrec.h"
 #include "platform/console_screen.h"
 #include "platform/files.h"
 #include "platform/headless/testing.h"
+#include "streams/textrec.h"
 
 namespace crt_test {
 
@@ -32,8 +32,7 @@ class CrtTest : public ::testing::Test {
     reset_text_state();
     reset_crt_state();
     platform::ScreenBufferInfo info{};
-    platform::GetConsoleScreenBufferInfo(platform::GetStdHandle(platform::kStdOutputHandle),
-                                         &info);
+    platform::GetConsoleScreenBufferInfo(platform::GetStdHandle(platform::kStdOutputHandle), &info);
     TextAttr = static_cast<std::uint8_t>(info.wAttributes);
     WindMinX = static_cast<std::uint32_t>(info.srWindow.Left) + 1;
     WindMinY = static_cast<std::uint32_t>(info.srWindow.Top) + 1;

@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "console/crt.h"
-#include "streams/textrec.h"
-#include "runtime/errors.h"
-#include "runtime/modules.h"
 #include "platform/console_screen.h"
 #include "platform/files.h"
 #include "platform/headless/testing.h"
+#include "runtime/errors.h"
+#include "runtime/modules.h"
+#include "streams/textrec.h"
 
 namespace {
 
@@ -31,7 +31,10 @@ class CrtInit : public ::testing::Test {
 };
 
 TEST_F(CrtInit, TakesTheVisibleWindowAndTheConsoleAttribute) {
-  start({.width = 90, .height = 60, .cursor = {5, 40}, .attribute = 0x9E,
+  start({.width = 90,
+         .height = 60,
+         .cursor = {5, 40},
+         .attribute = 0x9E,
          .visible = {2, 30, 81, 54}});
   EXPECT_EQ(TextAttr, 7);
   platform::SetConsoleOutputCP(1251);

@@ -33,7 +33,7 @@ TEST_F(CrtTest, ByteInTheBottomRightCellScrollsTheWindowAtOnce) {
   write("Z");
 
   EXPECT_EQ(pt::row_text(4).substr(29, 6), "second");  // moved up from row 2
-  EXPECT_EQ(pt::char_at(49, 9), 'Z');                 // right end of the last-but-one row
+  EXPECT_EQ(pt::char_at(49, 9), 'Z');                  // right end of the last-but-one row
   for (int x = 29; x <= 49; ++x) {
     EXPECT_EQ(pt::char_at(x, 10), ' ');
     EXPECT_EQ(pt::attr_at(x, 10), 0x37);
@@ -55,20 +55,50 @@ TEST_F(CrtTest, ControlCharactersMoveTheWritePosition) {
   };
   const std::string blank(10, ' ');
   const Case cases[] = {
-      {"CR overwrites from the left column", 1, 1, "abcd\rXY",
-       {"XYcd      ", blank, blank, blank}, 12, 2},
+      {"CR overwrites from the left column",
+       1,
+       1,
+       "abcd\rXY",
+       {"XYcd      ", blank, blank, blank},
+       12,
+       2},
       {"LF keeps the column", 1, 1, "ab\ncd", {"ab        ", "  cd      ", blank, blank}, 14, 3},
-      {"CR LF starts the next row", 1, 1, "ab\r\ncd",
-       {"ab        ", "cd        ", blank, blank}, 12, 3},
-      {"BS moves left without erasing, never past the left column", 1, 1, "\bab\b\bX",
-       {"Xb        ", blank, blank, blank}, 11, 2},
-      {"BS never goes to the row above", 1, 1, "abcdefghij\bZ",
-       {"abcdefghij", "Z         ", blank, blank}, 11, 3},
+      {"CR LF starts the next row",
+       1,
+       1,
+       "ab\r\ncd",
+       {"ab        ", "cd        ", blank, blank},
+       12,
+       3},
+      {"BS moves left without erasing, never past the left column",
+       1,
+       1,
+       "\bab\b\bX",
+       {"Xb        ", blank, blank, blank},
+       11,
+       2},
+      {"BS never goes to the row above",
+       1,
+       1,
+       "abcdefghij\bZ",
+       {"abcdefghij", "Z         ", blank, blank},
+       11,
+       3},
       {"BEL writes and moves nothing", 1, 1, "a\ab", {"ab        ", blank, blank, blank}, 12, 2},
-      {"tab is written like a printable byte", 1, 1, "a\tb",
-       {"a\tb       ", blank, blank, blank}, 13, 2},
-      {"LF on the bottom row scrolls", 3, 4, "p\nq", {blank, blank, "  p       ", "   q      "},
-       14, 5},
+      {"tab is written like a printable byte",
+       1,
+       1,
+       "a\tb",
+       {"a\tb       ", blank, blank, blank},
+       13,
+       2},
+      {"LF on the bottom row scrolls",
+       3,
+       4,
+       "p\nq",
+       {blank, blank, "  p       ", "   q      "},
+       14,
+       5},
   };
   Window(11, 3, 20, 6);
   for (const Case& c : cases) {

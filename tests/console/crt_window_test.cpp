@@ -17,8 +17,7 @@ TEST_F(CrtTest, TextBackgroundSetsOnlyTheBackgroundBits) {
       {0x07, 3, 0x37},  // cyan behind light grey
       {0x07, 9, 0x17},  // the intensity bit of the colour is dropped: 9 acts as 1
       {0x8E, 3, 0xBE},  // bit 7 and the foreground survive
-      {0x8E, 0xFF, 0xFE},
-      {0xF5, 0, 0x85},
+      {0x8E, 0xFF, 0xFE}, {0xF5, 0, 0x85},
   };
   for (const Case& c : cases) {
     TextAttr = c.before;
@@ -33,9 +32,9 @@ TEST_F(CrtTest, RefusedWindowKeepsWindowAndCursor) {
     std::uint8_t x1, y1, x2, y2;
   };
   const Case cases[] = {
-      {"x1 > x2", 20, 5, 19, 11},     {"y1 > y2", 30, 12, 50, 11},
+      {"x1 > x2", 20, 5, 19, 11},        {"y1 > y2", 30, 12, 50, 11},
       {"x2 beyond width", 1, 1, 81, 25}, {"y2 beyond height", 1, 1, 80, 26},
-      {"x1 of 0", 0, 5, 50, 11},      {"y1 of 0", 30, 0, 50, 11},
+      {"x1 of 0", 0, 5, 50, 11},         {"y1 of 0", 30, 0, 50, 11},
   };
   for (const Case& c : cases) {
     Window(30, 5, 50, 11);
@@ -77,8 +76,7 @@ TEST_F(CrtTest, GotoXYCountsFromTheWindowAndRefusesOutside) {
 }
 
 TEST_F(CrtTest, WindowCornersAreAbsoluteWhenTheConsoleIsScrolledDown) {
-  start({.width = 80, .height = 50, .cursor = {0, 40}, .attribute = 7,
-         .visible = {0, 20, 79, 44}});
+  start({.width = 80, .height = 50, .cursor = {0, 40}, .attribute = 7, .visible = {0, 20, 79, 44}});
   EXPECT_EQ(WindMinY, 21u);
   GotoXY(1, 1);  // before any Window: the visible part's top-left
   expect_cursor(0, 20);

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "console/keyboard.h"
-#include "streams/textrec.h"
 #include "keyboard_records.h"
 #include "platform/files.h"
 #include "platform/headless/testing.h"
+#include "streams/textrec.h"
 
 namespace {
 
@@ -79,33 +79,63 @@ struct RemapCase {
 };
 
 TEST_F(KeyReader, RemapScanCodeTable) {
-  constexpr std::uint8_t kAlt = 0x02, kRightAlt = 0x01, kCtrl = 0x08, kRightCtrl = 0x04,
-                         kSh = 0x10;
+  constexpr std::uint8_t kAlt = 0x02, kRightAlt = 0x01, kCtrl = 0x08, kRightCtrl = 0x04, kSh = 0x10;
   const RemapCase cases[] = {
       // main row: scan in every column but Alt
-      {2, 0, 2, true}, {13, kSh, 13, true}, {7, kCtrl, 7, true},
-      {2, kAlt, 120, true}, {13, kAlt, 131, true},
-      {15, 0, 15, true}, {15, kCtrl, 148, true}, {15, kAlt, 15, true},
+      {2, 0, 2, true},
+      {13, kSh, 13, true},
+      {7, kCtrl, 7, true},
+      {2, kAlt, 120, true},
+      {13, kAlt, 131, true},
+      {15, 0, 15, true},
+      {15, kCtrl, 148, true},
+      {15, kAlt, 15, true},
       // Enter: ordinary except with Alt
-      {28, 0, 13, false}, {28, kSh, 13, false}, {28, kCtrl, 10, false}, {28, kAlt, 166, true},
-      {53, 0, 53, true}, {53, kCtrl, 149, true}, {53, kAlt, 164, true},
-      {55, kSh, 55, true}, {55, kCtrl, 150, true}, {55, kAlt, 55, true},
+      {28, 0, 13, false},
+      {28, kSh, 13, false},
+      {28, kCtrl, 10, false},
+      {28, kAlt, 166, true},
+      {53, 0, 53, true},
+      {53, kCtrl, 149, true},
+      {53, kAlt, 164, true},
+      {55, kSh, 55, true},
+      {55, kCtrl, 150, true},
+      {55, kAlt, 55, true},
       // F1 to F10
-      {59, 0, 59, true}, {68, 0, 68, true}, {59, kSh, 84, true}, {68, kSh, 93, true},
-      {59, kCtrl, 94, true}, {68, kCtrl, 103, true}, {59, kAlt, 104, true}, {68, kAlt, 113, true},
+      {59, 0, 59, true},
+      {68, 0, 68, true},
+      {59, kSh, 84, true},
+      {68, kSh, 93, true},
+      {59, kCtrl, 94, true},
+      {68, kCtrl, 103, true},
+      {59, kAlt, 104, true},
+      {68, kAlt, 113, true},
       // keypad with Alt: not digits keep their scan code, Del has its own
-      {74, kAlt, 74, true}, {78, kAlt, 78, true}, {83, kAlt, 163, true},
-      {71, kSh, 71, true}, {83, 0, 83, true},
+      {74, kAlt, 74, true},
+      {78, kAlt, 78, true},
+      {83, kAlt, 163, true},
+      {71, kSh, 71, true},
+      {83, 0, 83, true},
       // F11 and F12
-      {87, 0, 133, true}, {87, kSh, 135, true}, {87, kCtrl, 137, true}, {87, kAlt, 139, true},
-      {88, 0, 134, true}, {88, kSh, 136, true}, {88, kCtrl, 138, true}, {88, kAlt, 140, true},
+      {87, 0, 133, true},
+      {87, kSh, 135, true},
+      {87, kCtrl, 137, true},
+      {87, kAlt, 139, true},
+      {88, 0, 134, true},
+      {88, kSh, 136, true},
+      {88, kCtrl, 138, true},
+      {88, kAlt, 140, true},
       // column priority: Alt before Ctrl before Shift; either side counts
-      {59, kAlt | kCtrl | kSh, 104, true}, {59, kCtrl | kSh, 94, true},
-      {59, kRightAlt, 104, true}, {59, kRightCtrl, 94, true},
+      {59, kAlt | kCtrl | kSh, 104, true},
+      {59, kCtrl | kSh, 94, true},
+      {59, kRightAlt, 104, true},
+      {59, kRightCtrl, 94, true},
       // the state's other low bits (Num Lock 0x20, Caps Lock 0x80) choose nothing
       {59, 0xA0, 59, true},
       // any other scan code is itself
-      {1, kCtrl, 1, true}, {100, kAlt, 100, true}, {255, kSh, 255, true},
+      {1, kCtrl, 1, true},
+      {100, kAlt, 100, true},
+      {255, kSh, 255, true},
   };
   for (const RemapCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "scan " << int(c.scan) << " state " << int(c.state));
@@ -172,10 +202,8 @@ struct ComposeCase {
 
 TEST_F(KeyReader, AltKeypadComposition) {
   const ComposeCase cases[] = {
-      {{6, 5}, {65}},
-      {{3, 0, 0}, {44}},
-      {{2, 5, 6}, {}},       // 256 wraps to 0: nothing
-      {{0, 0, 6, 5}, {65}},  // leading zeros
+      {{6, 5}, {65}},       {{3, 0, 0}, {44}}, {{2, 5, 6}, {}},  // 256 wraps to 0: nothing
+      {{0, 0, 6, 5}, {65}},                                      // leading zeros
       {{1, 3}, {13}},
   };
   for (const ComposeCase& c : cases) {

@@ -1,5 +1,7 @@
 // The line editor: what a scripted run of keys leaves in the stream's
 // buffer and on the headless screen.
+#include "console/line_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -8,12 +10,11 @@
 
 #include "console/crt.h"
 #include "console/keyboard.h"
-#include "console/line_editor.h"
-#include "streams/textrec.h"
 #include "keyboard_records.h"
 #include "platform/console_screen.h"
 #include "platform/files.h"
 #include "platform/headless/testing.h"
+#include "streams/textrec.h"
 
 namespace {
 
@@ -62,8 +63,8 @@ class LineEditor : public ::testing::Test {
   static std::string window_row(int row) {
     std::string text;
     for (std::uint32_t x = WindMinX; x <= WindMaxX; ++x) {
-      text.push_back(static_cast<char>(char_at(static_cast<int>(x) - 1,
-                                               static_cast<int>(WindMinY) - 1 + row)));
+      text.push_back(static_cast<char>(
+          char_at(static_cast<int>(x) - 1, static_cast<int>(WindMinY) - 1 + row)));
     }
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
@@ -83,37 +84,124 @@ struct EditCase {
 TEST_F(LineEditor, EditingKeys) {
   const EditCase cases[] = {
       {"Backspace on an empty line", [] { tap(kBackspace); }, "", ""},
-      {"Backspace at the end", [] { type_text("12"); tap(kBackspace); }, "1", "1"},
-      {"Ctrl+S acts as Backspace", [] { type_text("12"); tap(kCtrlS); }, "1", "1"},
-      {"Backspace after Left does nothing", [] { type_text("12"); type({kLeft, kBackspace}); },
+      {"Backspace at the end",
+       [] {
+         type_text("12");
+         tap(kBackspace);
+       },
+       "1", "1"},
+      {"Ctrl+S acts as Backspace",
+       [] {
+         type_text("12");
+         tap(kCtrlS);
+       },
+       "1", "1"},
+      {"Backspace after Left does nothing",
+       [] {
+         type_text("12");
+         type({kLeft, kBackspace});
+       },
        "12", "12"},
-      {"Backspace after Home does nothing", [] { type_text("12"); type({kHome, kBackspace}); },
+      {"Backspace after Home does nothing",
+       [] {
+         type_text("12");
+         type({kHome, kBackspace});
+       },
        "12", "12"},
       {"typing after Left overwrites",
-       [] { type_text("123"); type({kLeft, kLeft}); type_text("9"); }, "193", "193"},
-      {"Home and End keep the line", [] { type_text("abc"); type({kHome, kEnd}); }, "abc", "abc"},
+       [] {
+         type_text("123");
+         type({kLeft, kLeft});
+         type_text("9");
+       },
+       "193", "193"},
+      {"Home and End keep the line",
+       [] {
+         type_text("abc");
+         type({kHome, kEnd});
+       },
+       "abc", "abc"},
       {"Home then End move the position",
-       [] { type_text("abc"); tap(kHome); type_text("X"); tap(kEnd); type_text("Y"); }, "XbcY",
-       "XbcY"},
+       [] {
+         type_text("abc");
+         tap(kHome);
+         type_text("X");
+         tap(kEnd);
+         type_text("Y");
+       },
+       "XbcY", "XbcY"},
       {"Right steps over the line and stops at its end",
-       [] { type_text("abc"); type({kHome, kRight}); type_text("X"); type({kRight, kRight});
-            type_text("d"); },
+       [] {
+         type_text("abc");
+         type({kHome, kRight});
+         type_text("X");
+         type({kRight, kRight});
+         type_text("d");
+       },
        "aXcd", "aXcd"},
       {"Escape in the middle of a line",
-       [] { type_text("12345"); type({kLeft, kLeft, kEscape}); type_text("7"); }, "7", "7"},
+       [] {
+         type_text("12345");
+         type({kLeft, kLeft, kEscape});
+         type_text("7");
+       },
+       "7", "7"},
       {"Ctrl+Y in the middle of a line",
-       [] { type_text("12345"); type({kHome, kRight, kCtrlY}); type_text("8"); }, "8", "8"},
+       [] {
+         type_text("12345");
+         type({kHome, kRight, kCtrlY});
+         type_text("8");
+       },
+       "8", "8"},
       {"ignored special keys",
-       [] { type_text("1"); type({kUp, kF1, kDel, kShiftTab, kAltA, kF11}); type_text("2"); },
+       [] {
+         type_text("1");
+         type({kUp, kF1, kDel, kShiftTab, kAltA, kF11});
+         type_text("2");
+       },
        "12", "12"},
-      {"modifiers alone", [] { type({kShiftKey, kCtrlKey, kAltKey, kCapsLock}); type_text("3"); },
+      {"modifiers alone",
+       [] {
+         type({kShiftKey, kCtrlKey, kAltKey, kCapsLock});
+         type_text("3");
+       },
        "3", "3"},
-      {"keypad slash", [] { type_text("1"); tap(kKeypadSlash); type_text("2"); }, "1/2", "1/2"},
-      {"Alt 6 5 types A", [] { alt_compose({6, 5}); }, "A", "A"},
-      {"Alt 8 acts as Backspace", [] { type_text("12"); alt_compose({8}); }, "1", "1"},
-      {"Alt 2 7 clears the line", [] { type_text("12"); alt_compose({2, 7}); }, "", ""},
-      {"Alt 2 5 6 types nothing", [] { type_text("4"); alt_compose({2, 5, 6}); }, "4", "4"},
-      {"Ctrl+Z ignored without CheckEOF", [] { type_text("1"); tap(kCtrlZ); type_text("2"); },
+      {"keypad slash",
+       [] {
+         type_text("1");
+         tap(kKeypadSlash);
+         type_text("2");
+       },
+       "1/2", "1/2"},
+      {"Alt 6 5 types A",
+       [] {
+         alt_compose({6, 5});
+       },
+       "A", "A"},
+      {"Alt 8 acts as Backspace",
+       [] {
+         type_text("12");
+         alt_compose({8});
+       },
+       "1", "1"},
+      {"Alt 2 7 clears the line",
+       [] {
+         type_text("12");
+         alt_compose({2, 7});
+       },
+       "", ""},
+      {"Alt 2 5 6 types nothing",
+       [] {
+         type_text("4");
+         alt_compose({2, 5, 6});
+       },
+       "4", "4"},
+      {"Ctrl+Z ignored without CheckEOF",
+       [] {
+         type_text("1");
+         tap(kCtrlZ);
+         type_text("2");
+       },
        "12", "12"},
   };
   for (const EditCase& c : cases) {
@@ -140,7 +228,11 @@ TEST_F(LineEditor, OtherKeysThatEndTheLine) {
   const EndCase cases[] = {
       {"keypad Enter", [] { tap(kKeypadEnter); }, 3},
       {"Shift+Enter", [] { tap(kShiftEnter); }, 3},
-      {"Alt 1 3", [] { alt_compose({1, 3}); }, 2},
+      {"Alt 1 3",
+       [] {
+         alt_compose({1, 3});
+       },
+       2},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);

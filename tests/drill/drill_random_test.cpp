@@ -72,8 +72,8 @@ TEST_F(RandomSource, RandomStaysInsideItsBound) {
   };
   // A negative bound gives 0 only for a draw of 0, so its range is checked
   // but not expected to be reached at the top.
-  const Case cases[] = {{8, 0, 7}, {1, 0, 0}, {0, 0, 0}, {-5, -4, 0}, {-1, 0, 0},
-                        {0x7FFFFFFF, 0, 0x7FFFFFFE}};
+  const Case cases[] = {{8, 0, 7},   {1, 0, 0},  {0, 0, 0},
+                        {-5, -4, 0}, {-1, 0, 0}, {0x7FFFFFFF, 0, 0x7FFFFFFE}};
   for (const Case& c : cases) {
     std::int32_t seen_low = c.high, seen_high = c.low;
     for (int i = 0; i < 2000; ++i) {

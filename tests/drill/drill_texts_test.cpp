@@ -17,7 +17,8 @@ std::string to_cp866(std::string_view utf8) {
     const auto lead = static_cast<std::uint8_t>(utf8[i]);
     const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
     char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) ch = (ch << 6) | (static_cast<std::uint8_t>(utf8[i + k]) & 0x3F);
+    for (int k = 1; k <= extra; ++k)
+      ch = (ch << 6) | (static_cast<std::uint8_t>(utf8[i + k]) & 0x3F);
     i += static_cast<std::size_t>(extra) + 1;
     const int byte = platform::unicode_to_cp866(ch);
     EXPECT_GE(byte, 0) << "no code page 866 byte for U+" << std::hex << static_cast<int>(ch);

@@ -46,8 +46,8 @@ bool new_example_shown(const VtermScreen& s) {
 }
 
 void expect_corners(const VtermScreen& s, const Rect& r, const Colour& bg) {
-  for (auto [col, row] : {std::pair{r.left, r.top}, {r.right, r.top}, {r.left, r.bottom},
-                          {r.right, r.bottom}}) {
+  for (auto [col, row] :
+       {std::pair{r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}}) {
     EXPECT_EQ(s.cell(col, row).bg, bg) << "cell (" << col << ", " << row << ")";
   }
   EXPECT_NE(s.cell(r.left - 1, r.top).bg, bg) << "left of the window";
@@ -128,10 +128,8 @@ struct BadReply {
 };
 
 constexpr BadReply kBadReplies[] = {
-    {"Letters", "abc", false, 106},
-    {"DigitsWithLetters", "12ab", false, 106},
-    {"AboveRange", "40000", false, 201},
-    {"BelowRange", "-32769", false, 201},
+    {"Letters", "abc", false, 106},       {"DigitsWithLetters", "12ab", false, 106},
+    {"AboveRange", "40000", false, 201},  {"BelowRange", "-32769", false, 201},
     {"AnswerNotANumber", "x", true, 106},
 };
 

@@ -93,8 +93,9 @@ void expect_modes_changed(const PtySession& session) {
 void expect_left_as_found(PtySession& session, const ExitStatus& expected) {
   const auto status = session.wait_exit();
   ASSERT_TRUE(status.has_value()) << "still running\n" << session.describe();
-  EXPECT_TRUE(same_end(*status, expected)) << "ended with " << *status << ", expected "
-                                           << expected << "\n" << session.describe();
+  EXPECT_TRUE(same_end(*status, expected))
+      << "ended with " << *status << ", expected " << expected << "\n"
+      << session.describe();
   EXPECT_EQ(mode_changes(session.modes_at_start(), session.modes()), "");
   EXPECT_EQ(modes_left_changed(session.transcript()), "") << session.describe();
 }
@@ -111,8 +112,8 @@ bool example_shown(const VtermScreen& s) {
 
 struct WayOut {
   const char* name;
-  bool at_example;    // else at the first prompt
-  int signal;         // sent to the process; 0: keys are typed instead
+  bool at_example;  // else at the first prompt
+  int signal;       // sent to the process; 0: keys are typed instead
   const char* keys;
   ExitStatus expected;
 };
@@ -132,13 +133,14 @@ void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
 class DrillWayOut : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(DrillWayOut, LeavesTheTerminalAsFound) {
-  E2E_SKIP_UNDER_WINE("the terminal and its modes are Wine's console's, and POSIX signals reach Wine's loader, not the program");
+  E2E_SKIP_UNDER_WINE(
+      "the terminal and its modes are Wine's console's, and POSIX signals reach Wine's loader, not "
+      "the program");
   const WayOut& way = GetParam();
   PtySession session(TABLEDRILL_EXE);
   ASSERT_EQ(session.error(), "");
-  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) {
-    return s.text(1, 1, 27) == kPrompt;
-  })) << session.describe();
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return s.text(1, 1, 27) == kPrompt; }))
+      << session.describe();
   if (way.at_example) {
     session.send("1\r");
     ASSERT_TRUE(session.wait_for(example_shown)) << session.describe();
@@ -190,7 +192,9 @@ class FaultWayOut : public ::testing::TestWithParam<ChildFault> {};
 // The child waits for a key in a cyan window, with the terminal in key mode
 // as in the drill, and faults once the key comes.
 TEST_P(FaultWayOut, LeavesTheTerminalAsFound) {
-  E2E_SKIP_UNDER_WINE("the terminal and its modes are Wine's console's, and POSIX signals reach Wine's loader, not the program");
+  E2E_SKIP_UNDER_WINE(
+      "the terminal and its modes are Wine's console's, and POSIX signals reach Wine's loader, not "
+      "the program");
   const ChildFault& fault = GetParam();
   // A child that dies by its fault leaves no core file behind.
   PtySession session("/bin/sh", {.args = {"-c", std::string("ulimit -c 0; exec '") +

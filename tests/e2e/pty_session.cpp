@@ -273,8 +273,9 @@ void PtySession::set_modes(const termios& modes) {
 std::string PtySession::describe() const {
   constexpr std::size_t kTail = 400;
   std::ostringstream out;
-  out << "screen:\n" << screen_.screen_text() << "cursor at column " << screen_.cursor().col
-      << ", row " << screen_.cursor().row << "\nlast bytes written: ";
+  out << "screen:\n"
+      << screen_.screen_text() << "cursor at column " << screen_.cursor().col << ", row "
+      << screen_.cursor().row << "\nlast bytes written: ";
   std::string_view tail = transcript_;
   if (tail.size() > kTail) tail.remove_prefix(tail.size() - kTail);
   for (unsigned char c : tail) {

@@ -94,11 +94,14 @@ class ResizeTest : public ::testing::Test {
     EXPECT_TRUE(session_.wait_for([&](const VtermScreen& s) {
       return text_at(s, kAnswerCol, kAnswerRow, digits) &&
              cursor_at(s, kAnswerCol + columns_of(digits), kAnswerRow);
-    })) << "echo of " << digits << "\n" << session_.describe();
+    })) << "echo of "
+        << digits << "\n"
+        << session_.describe();
     EXPECT_EQ(session_.screen().cell(kAnswerCol, kAnswerRow).bg, Colour::indexed(kAnsiCyan));
     session_.send(kEnter);
-    EXPECT_TRUE(session_.wait_for([&](const VtermScreen& s) { return text_at(s, 37, 10, verdict); }))
-        << session_.describe();
+    EXPECT_TRUE(session_.wait_for([&](const VtermScreen& s) {
+      return text_at(s, 37, 10, verdict);
+    })) << session_.describe();
     EXPECT_EQ(session_.screen().cell(37, 10).bg, Colour::indexed(kAnsiCyan));
   }
 
@@ -106,16 +109,17 @@ class ResizeTest : public ::testing::Test {
 };
 
 TEST_F(ResizeTest, GrowAndShrinkRedrawEverythingInPlace) {
-  E2E_SKIP_UNDER_WINE("Wine's console keeps its own screen buffer: the program is not told of the terminal's size");
+  E2E_SKIP_UNDER_WINE(
+      "Wine's console keeps its own screen buffer: the program is not told of the terminal's size");
   const std::string factors = start_drill("2");
   ASSERT_FALSE(factors.empty());
 
   {
     SCOPED_TRACE("grown to 100x30");
     resize_wiped(100, 30);
-    ASSERT_TRUE(session_.wait_for(
-        [&](const VtermScreen& s) { return example_screen(s, "2", factors); }))
-        << session_.describe();
+    ASSERT_TRUE(session_.wait_for([&](const VtermScreen& s) {
+      return example_screen(s, "2", factors);
+    })) << session_.describe();
     const VtermScreen& s = session_.screen();
     expect_window_edges(s, kExampleWindow, Colour::indexed(kAnsiCyan));
     EXPECT_EQ(s.row_text(30), "") << "rows the program never wrote stay empty";
@@ -135,9 +139,9 @@ TEST_F(ResizeTest, GrowAndShrinkRedrawEverythingInPlace) {
     // The instruction now ends in the last column.
     SCOPED_TRACE("shrunk to 60x20");
     resize_wiped(60, 20);
-    ASSERT_TRUE(session_.wait_for(
-        [&](const VtermScreen& s) { return example_screen(s, "2", second); }))
-        << session_.describe();
+    ASSERT_TRUE(session_.wait_for([&](const VtermScreen& s) {
+      return example_screen(s, "2", second);
+    })) << session_.describe();
     answer(product_of(second) + 1, "Ошибка");
   }
 
@@ -187,7 +191,8 @@ std::string first_difference(const VtermScreen& s, const Snapshot& before, int d
 // landed after a gap. The screen buffer now keeps its cells, the small
 // terminal shows the part around the cursor, and growing back shows it all.
 TEST_F(ResizeTest, ShrinkingToHideTheCursorAndBackLosesNothing) {
-  E2E_SKIP_UNDER_WINE("Wine's console keeps its own screen buffer: the program is not told of the terminal's size");
+  E2E_SKIP_UNDER_WINE(
+      "Wine's console keeps its own screen buffer: the program is not told of the terminal's size");
   const std::string factors = start_drill("1");
   ASSERT_FALSE(factors.empty());
   const int product = product_of(factors);
@@ -208,7 +213,9 @@ TEST_F(ResizeTest, ShrinkingToHideTheCursorAndBackLosesNothing) {
     EXPECT_TRUE(session_.wait_for([&](const VtermScreen& s) {
       diff = first_difference(s, before, 2, 0);
       return diff.empty() && cursor_at(s, 40, kAnswerRow);
-    })) << diff << "\n" << session_.describe();
+    })) << diff
+        << "\n"
+        << session_.describe();
   }
   {
     SCOPED_TRACE("grown back to 80x25");
@@ -217,7 +224,9 @@ TEST_F(ResizeTest, ShrinkingToHideTheCursorAndBackLosesNothing) {
     EXPECT_TRUE(session_.wait_for([&](const VtermScreen& s) {
       diff = first_difference(s, before, 0, 0);
       return diff.empty() && cursor_at(s, kAnswerCol + 1, kAnswerRow);
-    })) << diff << "\n" << session_.describe();
+    })) << diff
+        << "\n"
+        << session_.describe();
     const VtermScreen& s = session_.screen();
     EXPECT_TRUE(filled(s, kExampleWindow, Colour::indexed(kAnsiCyan)));
     EXPECT_TRUE(text_at(s, 22, 14, kInstruction));
@@ -233,9 +242,9 @@ TEST_F(ResizeTest, ShrinkingToHideTheCursorAndBackLosesNothing) {
   ASSERT_TRUE(session_.wait_for([](const VtermScreen& s) { return text_at(s, 37, 10, kRight); }))
       << session_.describe();
   session_.send(kEnter);
-  ASSERT_TRUE(session_.wait_for(
-      [](const VtermScreen& s) { return text_at(s, 30, 17, "Ваша оценка 5"); }))
-      << session_.describe();
+  ASSERT_TRUE(session_.wait_for([](const VtermScreen& s) {
+    return text_at(s, 30, 17, "Ваша оценка 5");
+  })) << session_.describe();
   session_.send(kEnter);
   expect_clean_exit(session_);
 }

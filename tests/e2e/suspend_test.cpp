@@ -89,9 +89,9 @@ TEST(Suspend, StopFromOutsideGivesTheTerminalBackAndContinueTakesItAgain) {
   ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return text_at(s, 37, 10, kRight); }))
       << session.describe();
   session.send(kEnter);
-  ASSERT_TRUE(session.wait_for(
-      [](const VtermScreen& s) { return text_at(s, 30, 17, "Ваша оценка 5"); }))
-      << session.describe();
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) {
+    return text_at(s, 30, 17, "Ваша оценка 5");
+  })) << session.describe();
   session.send(kEnter);
   expect_clean_exit(session);
 }

@@ -1,8 +1,8 @@
 // Replies typed key by key into the program's own line editor: the echo in
 // the window's colours, the editing keys, the bytes one typed key costs, the
 // interrupt key, and standard input redirected from a file.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,7 +20,7 @@
 namespace e2e {
 namespace {
 
-constexpr int kCountCol = 28;  // behind the prompt
+constexpr int kCountCol = 28;   // behind the prompt
 constexpr int kAnswerCol = 41;  // behind "a*b=" at (37, 8)
 constexpr int kAnswerRow = 8;
 
@@ -64,7 +64,9 @@ class Typing : public ::testing::Test {
 };
 
 TEST_F(Typing, WholeDrillTypedKeyByKey) {
-  E2E_SKIP_UNDER_WINE("Wine's console, not the program, writes the terminal's bytes: the cost of a key on the wire is Wine's");
+  E2E_SKIP_UNDER_WINE(
+      "Wine's console, not the program, writes the terminal's bytes: the cost of a key on the wire "
+      "is Wine's");
   // A typed character costs its glyph and nothing else.
   EXPECT_EQ(key("5", typed(kCountCol, 1, "5")), "5");
   key(keys::kBackspace, [](const VtermScreen& s) {
@@ -86,7 +88,8 @@ TEST_F(Typing, WholeDrillTypedKeyByKey) {
   const std::string answer = std::to_string(product);
   for (std::size_t i = 0; i < answer.size(); ++i) {
     const std::string digit(1, answer[i]);
-    const std::string bytes = key(digit.c_str(), typed(kAnswerCol, kAnswerRow, answer.substr(0, i + 1)));
+    const std::string bytes =
+        key(digit.c_str(), typed(kAnswerCol, kAnswerRow, answer.substr(0, i + 1)));
     EXPECT_EQ(bytes, digit) << "typed in the window's own colours: no colour change";
   }
   const Cell echo = session_.screen().cell(kAnswerCol, kAnswerRow);
@@ -107,7 +110,9 @@ TEST_F(Typing, WholeDrillTypedKeyByKey) {
 // Ctrl+S and Ctrl+Y edit and Ctrl+Z is an ignored key: none of them is flow
 // or job control, so the program goes on taking keys.
 TEST_F(Typing, ControlKeysEditAndNeverStopTheProgram) {
-  E2E_SKIP_UNDER_WINE("Wine's console owns the terminal: it sends Escape with character 0 and writes raw control bytes");
+  E2E_SKIP_UNDER_WINE(
+      "Wine's console owns the terminal: it sends Escape with character 0 and writes raw control "
+      "bytes");
   key("4", typed(kCountCol, 1, "4"));
   key("\x13", [](const VtermScreen& s) {  // Ctrl+S
     return s.text(kCountCol, 1, 1) == " " && cursor_at(s, kCountCol, 1);
@@ -118,7 +123,7 @@ TEST_F(Typing, ControlKeysEditAndNeverStopTheProgram) {
   key("\x19", [](const VtermScreen& s) {  // Ctrl+Y clears the whole line
     return s.text(kCountCol, 1, 2) == "  " && cursor_at(s, kCountCol, 1);
   });
-  session_.send("\x1a");  // Ctrl+Z
+  session_.send("\x1a");                    // Ctrl+Z
   key("\x1bOo", typed(kCountCol, 1, "/"));  // keypad slash, application keypad
   key(keys::kBackspace, [](const VtermScreen& s) { return cursor_at(s, kCountCol, 1); });
   key("0", typed(kCountCol, 1, "0"));
@@ -140,7 +145,8 @@ TEST_F(Typing, CyrillicLetterIsEchoedAndIsNoNumber) {
 }
 
 TEST_F(Typing, CtrlCEndsTheProgramBySigintWithTheTerminalPutBack) {
-  E2E_SKIP_UNDER_WINE("Ctrl+C is Wine's console's: a console control event that ends the process, not SIGINT");
+  E2E_SKIP_UNDER_WINE(
+      "Ctrl+C is Wine's console's: a console control event that ends the process, not SIGINT");
   key("3", typed(kCountCol, 1, "3"));
   session_.send(keys::kCtrlC);
   const auto status = session_.wait_exit();
@@ -177,9 +183,8 @@ constexpr const char* kTwoExamples = "2\n";
 TEST(RedirectedInput, RunsToItsEndOnTheTerminalEchoingTheReplies) {
   ReplyFile replies(kTwoExamples);
   ASSERT_FALSE(replies.path().empty());
-  PtySession session("/bin/sh",
-                     {.args = {"-c", std::string("exec '") + TABLEDRILL_EXE + "' < '" +
-                                         replies.path() + "'"}});
+  PtySession session("/bin/sh", {.args = {"-c", std::string("exec '") + TABLEDRILL_EXE + "' < '" +
+                                                    replies.path() + "'"}});
   ASSERT_EQ(session.error(), "");
   const auto status = session.wait_exit();
   ASSERT_TRUE(status.has_value()) << "still running\n" << session.describe();
@@ -214,7 +219,8 @@ TEST(RedirectedInput, EndsNormallyWithBothEndsPipes) {
   std::string output;
   int status = 0;
   pid_t got = 0;
-  while ((got = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+  while ((got = waitpid(pid, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
     pollfd p{out[0], POLLIN, 0};
     if (poll(&p, 1, 20) > 0) {
       char buf[512];

@@ -36,10 +36,8 @@ Colour to_colour(const VTermColor& c, bool is_fg) {
 
 std::ostream& operator<<(std::ostream& out, const Colour& colour) {
   switch (colour.kind) {
-    case Colour::Kind::kDefault:
-      return out << "default";
-    case Colour::Kind::kIndexed:
-      return out << "index " << colour.value;
+    case Colour::Kind::kDefault: return out << "default";
+    case Colour::Kind::kIndexed: return out << "index " << colour.value;
     case Colour::Kind::kRgb:
       return out << "rgb #" << std::hex << std::setw(6) << std::setfill('0') << colour.value
                  << std::dec;

@@ -18,7 +18,7 @@ namespace {
 
 using keys::kEnter;
 
-constexpr int kCountCol = 28;  // behind the prompt
+constexpr int kCountCol = 28;   // behind the prompt
 constexpr int kAnswerCol = 41;  // behind "a*b=" at (37, 8)
 constexpr int kAnswerRow = 8;
 constexpr const char* kCursorQuery = "\x1b[6n";
@@ -107,14 +107,15 @@ TEST(Wire, ATerminalThatNeverAnswersGetsThePromptAtOnce) {
   SessionOptions options;
   options.answers = false;
   PtySession session(TABLEDRILL_EXE, options);
-  ASSERT_TRUE(session.wait_for(
-      [&](const VtermScreen&) { return session.transcript().find(kCursorQuery) != std::string::npos; }))
-      << session.describe();
+  ASSERT_TRUE(session.wait_for([&](const VtermScreen&) {
+    return session.transcript().find(kCursorQuery) != std::string::npos;
+  })) << session.describe();
   EXPECT_TRUE(prompt_shown(session.screen())) << session.describe();
   session.send(std::string("1") + kEnter);
   answer_example(session);
-  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return text_at(s, 30, 17, "Ваша оценка 5"); }))
-      << session.describe();
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) {
+    return text_at(s, 30, 17, "Ваша оценка 5");
+  })) << session.describe();
   session.send(kEnter);
   expect_clean_exit(session);
 }
@@ -142,9 +143,9 @@ TEST(Wire, AKeyboardProtocolAnswerALittleLateTurnsTheProtocolOn) {
   session.wait_for([](const VtermScreen&) { return false; }, milliseconds{1000});
   EXPECT_EQ(session.transcript().find(kKittyPush), std::string::npos);
   session.send("\x1b[?0u");
-  ASSERT_TRUE(session.wait_for(
-      [&](const VtermScreen&) { return session.transcript().find(kKittyPush) != std::string::npos; }))
-      << session.describe();
+  ASSERT_TRUE(session.wait_for([&](const VtermScreen&) {
+    return session.transcript().find(kKittyPush) != std::string::npos;
+  })) << session.describe();
   session.send(kitty_alt_keypad("49"));  // '1'
   ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return s.text(kCountCol, 1, 1) == "1"; }))
       << session.describe();

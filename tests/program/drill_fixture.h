@@ -13,16 +13,16 @@
 
 #include "console/crt.h"
 #include "console/keyboard.h"
-#include "streams/textrec.h"
 #include "drill/drill.h"
-#include "program/module_table.h"
-#include "runtime/modules.h"
 #include "drill/random.h"
-#include "runtime/errors.h"
 #include "platform/files.h"
 #include "platform/headless/testing.h"
+#include "program/module_table.h"
 #include "runtime/entry.h"
+#include "runtime/errors.h"
 #include "runtime/fault_filter.h"
+#include "runtime/modules.h"
+#include "streams/textrec.h"
 
 namespace drill_test {
 
@@ -89,8 +89,7 @@ class DrillRun : public ::testing::Test {
   }
 
   // The replies of a drill with one entry per example: true answers right.
-  static std::vector<std::string> replies_for(std::uint32_t tick,
-                                              const std::vector<bool>& right) {
+  static std::vector<std::string> replies_for(std::uint32_t tick, const std::vector<bool>& right) {
     std::vector<std::string> lines{std::to_string(right.size()) + "\r\n"};
     const auto factors = factors_for(tick, static_cast<int>(right.size()));
     for (std::size_t i = 0; i < right.size(); ++i) {

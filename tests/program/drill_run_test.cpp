@@ -120,13 +120,10 @@ TEST_F(DrillRun, FailedReplyEndsTheProgramWithAFourLineReport) {
     std::uint32_t code;
   };
   const Case cases[] = {
-      {{"abc\r\n"}, 106},
-      {{"1\r\n", "12abc\r\n"}, 106},
+      {{"abc\r\n"}, 106},         {{"1\r\n", "12abc\r\n"}, 106},
       {{"99999999999\r\n"}, 106},  // no 32-bit number
-      {{"40000\r\n"}, 201},
-      {{"32768\r\n"}, 201},
-      {{"-32769\r\n"}, 201},
-      {{"1\r\n", "-2147483648\r\n"}, 201},
+      {{"40000\r\n"}, 201},       {{"32768\r\n"}, 201},
+      {{"-32769\r\n"}, 201},      {{"1\r\n", "-2147483648\r\n"}, 201},
   };
   const std::uint32_t outermost = image_offset(reinterpret_cast<const void*>(&call_outermost));
   const std::uint32_t drill = image_offset(reinterpret_cast<const void*>(&drill_main));

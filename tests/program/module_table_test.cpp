@@ -1,8 +1,9 @@
 // The program's own module table.
+#include "program/module_table.h"
+
 #include <gtest/gtest.h>
 
 #include "console/crt.h"
-#include "program/module_table.h"
 #include "runtime/sysinit.h"
 
 namespace {

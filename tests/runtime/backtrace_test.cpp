@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "streams/textrec.h"
+#include "platform/headless/testing.h"
+#include "platform/process.h"
 #include "runtime/errors.h"
 #include "runtime/exitpath.h"
-#include "runtime/modules.h"
-#include "platform/process.h"
-#include "platform/headless/testing.h"
 #include "runtime/fault_filter.h"
+#include "runtime/modules.h"
+#include "streams/textrec.h"
 
 namespace {
 

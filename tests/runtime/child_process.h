@@ -8,11 +8,11 @@
 namespace runtime_test {
 
 struct ChildEnd {
-  bool exited = false;   // ended by exit; else by a signal, or timed out
+  bool exited = false;  // ended by exit; else by a signal, or timed out
   int exit_code = -1;
-  int signal = 0;        // the signal that ended it
+  int signal = 0;  // the signal that ended it
   bool timed_out = false;
-  std::string output;    // all of its standard output
+  std::string output;  // all of its standard output
 };
 
 // Runs the fault child with argv[1] = kind, standard input an open empty

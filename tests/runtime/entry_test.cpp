@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "streams/textrec.h"
-#include "runtime/errors.h"
-#include "runtime/modules.h"
 #include "platform/exceptions.h"
 #include "platform/headless/testing.h"
+#include "runtime/errors.h"
 #include "runtime/fault_filter.h"
+#include "runtime/modules.h"
 #include "runtime/outermost.h"
+#include "streams/textrec.h"
 
 namespace {
 

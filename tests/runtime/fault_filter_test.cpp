@@ -1,10 +1,11 @@
 // The fault filter called directly with made-up faults.
+#include "runtime/fault_filter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "platform/exceptions.h"
-#include "runtime/fault_filter.h"
 #include "runtime/fpu.h"
 
 namespace {
@@ -53,17 +54,26 @@ struct ErrorCase {
 };
 
 constexpr ErrorCase kErrors[] = {
-    {kStatusAccessViolation, 216, true},       {kStatusIllegalInstruction, 216, true},
-    {kStatusArrayBoundsExceeded, 201, false},  {kStatusFloatDenormalOperand, 206, true},
-    {kStatusFloatDivideByZero, 200, true},     {kStatusFloatInexactResult, 207, true},
-    {kStatusFloatInvalidOperation, 207, true}, {kStatusFloatOverflow, 205, true},
-    {kStatusFloatStackCheck, 207, true},       {kStatusFloatUnderflow, 206, true},
-    {kStatusIntegerDivideByZero, 200, true},   {kStatusIntegerOverflow, 215, false},
-    {kStatusPrivilegedInstruction, 218, false}, {kStatusStackOverflow, 202, false},
+    {kStatusAccessViolation, 216, true},
+    {kStatusIllegalInstruction, 216, true},
+    {kStatusArrayBoundsExceeded, 201, false},
+    {kStatusFloatDenormalOperand, 206, true},
+    {kStatusFloatDivideByZero, 200, true},
+    {kStatusFloatInexactResult, 207, true},
+    {kStatusFloatInvalidOperation, 207, true},
+    {kStatusFloatOverflow, 205, true},
+    {kStatusFloatStackCheck, 207, true},
+    {kStatusFloatUnderflow, 206, true},
+    {kStatusIntegerDivideByZero, 200, true},
+    {kStatusIntegerOverflow, 215, false},
+    {kStatusPrivilegedInstruction, 218, false},
+    {kStatusStackOverflow, 202, false},
     {kStatusControlCExit, 217, true},
     // Unlisted codes: error severity (both top bits) or not.
-    {kStatusBreakpoint, 255, true},            {0xE0434352u, 217, true},
-    {0xC0000409u, 217, true},                  {0x40010005u, 255, true},
+    {kStatusBreakpoint, 255, true},
+    {0xE0434352u, 217, true},
+    {0xC0000409u, 217, true},
+    {0x40010005u, 255, true},
     {0x00000001u, 255, true},
 };
 

@@ -52,9 +52,9 @@ std::vector<std::string> report_lines(const std::string& output) {
 }
 
 struct Markers {
-  int begin = 0;    // "// begin:kind"
-  int end = 0;      // "// end:kind"
-  int faults = 0;   // "// faults here" between them
+  int begin = 0;   // "// begin:kind"
+  int end = 0;     // "// end:kind"
+  int faults = 0;  // "// faults here" between them
 };
 
 Markers marker_lines(const std::string& kind) {
@@ -135,8 +135,8 @@ struct FaultCase {
 // the faulting instruction, the fault routine's caller, the return into the
 // entry's trampoline, and the empty line.
 constexpr FaultCase kFaults[] = {
-    {"intdiv", 200},  {"nullwrite", 216}, {"fltdiv", 200},  {"fltovf", 205},
-    {"x87div", 200},  {"breakpoint", 255}, {"illegal", 216},
+    {"intdiv", 200}, {"nullwrite", 216},  {"fltdiv", 200},  {"fltovf", 205},
+    {"x87div", 200}, {"breakpoint", 255}, {"illegal", 216},
 };
 
 class FaultReport : public ::testing::TestWithParam<FaultCase> {};

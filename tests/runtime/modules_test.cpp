@@ -1,12 +1,13 @@
 // Starting and finishing the modules of the table the entry was given:
 // initialisations in order, finalisations in reverse and only for the
 // modules that finished starting.
+#include "runtime/modules.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "runtime/entry.h"
-#include "runtime/modules.h"
 
 namespace {
 

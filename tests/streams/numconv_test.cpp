@@ -1,9 +1,9 @@
+#include "streams/numconv.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
-
-#include "streams/numconv.h"
 
 namespace {
 
@@ -96,8 +96,8 @@ TEST(NumconvInitVal, ReportsPositionSignAndBase) {
     int base;
   };
   constexpr Case kCases[] = {
-      {"", 1, false, 10},       {"12", 1, false, 10},  {"-$1F", 3, true, 16},
-      {"0x00A", 5, false, 16},  {"%0", 2, false, 2},   {"+&7", 3, false, 8},
+      {"", 1, false, 10},        {"12", 1, false, 10},  {"-$1F", 3, true, 16},
+      {"0x00A", 5, false, 16},   {"%0", 2, false, 2},   {"+&7", 3, false, 8},
       {" \t0009", 6, false, 10}, {"000", 3, false, 10}, {"-", 2, true, 10},
   };
   for (const Case& c : kCases) {
@@ -121,8 +121,8 @@ TEST(NumconvIntStr, DecimalText) {
 }
 
 TEST(NumconvIntStr, RoundTripsThroughVal) {
-  constexpr std::int32_t kValues[] = {0, 1, -1, 9, 10, -10, 32767, -32768, 99999, INT32_MAX,
-                                      INT32_MIN, INT32_MIN + 1};
+  constexpr std::int32_t kValues[] = {0,     1,      -1,    9,         10,        -10,
+                                      32767, -32768, 99999, INT32_MAX, INT32_MIN, INT32_MIN + 1};
   for (std::int32_t v : kValues) {
     std::int32_t err = -1;
     EXPECT_EQ(val_sint_shortstr(Int_Str(v), err), v);

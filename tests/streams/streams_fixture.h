@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "streams/textrec.h"
 #include "platform/files.h"
 #include "platform/headless/testing.h"
+#include "streams/textrec.h"
 
 class StreamsTest : public ::testing::Test {
  protected:
@@ -20,8 +20,7 @@ class StreamsTest : public ::testing::Test {
   void TearDown() override { reset_text_state(); }
 
   // A stream of the default driver reading the given chunks.
-  void open_reader(TextRec& t, platform::testing::FakeFile& file,
-                   std::vector<std::string> chunks) {
+  void open_reader(TextRec& t, platform::testing::FakeFile& file, std::vector<std::string> chunks) {
     file.reads = std::move(chunks);
     OpenStdIO(t, fmInput, platform::testing::add_fake_file(file));
   }
@@ -39,7 +38,8 @@ struct RecordingDriver {
   static inline int flushes = 0;
 
   static std::int16_t write(TextRec& t) {
-    pieces.emplace_back(reinterpret_cast<const char*>(t.Buffer), static_cast<std::size_t>(t.BufPos));
+    pieces.emplace_back(reinterpret_cast<const char*>(t.Buffer),
+                        static_cast<std::size_t>(t.BufPos));
     t.BufPos = 0;
     return 0;
   }

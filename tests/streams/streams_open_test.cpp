@@ -70,7 +70,7 @@ TEST_F(StreamsTest, ResetAndRewriteWaitForAClearResultOpenTextDoesNot) {
   EXPECT_EQ(t.InOutFunc, nullptr);  // the driver's open was never called
   OpenText(t, fmOutput);
   EXPECT_EQ(t.InOutFunc, &RecordingDriver::write);  // it was called this time
-  EXPECT_EQ(t.Mode, fmClosed);  // the pending result counts as a failed open
+  EXPECT_EQ(t.Mode, fmClosed);                      // the pending result counts as a failed open
   EXPECT_EQ(InOutRes, 4);
   t.InOutFunc = nullptr;
   InOutRes = 0;
@@ -99,7 +99,8 @@ TEST_F(StreamsTest, CloseKeepsStandardHandlesAndCharacterDevicesOpen) {
   FakeFile out;
   FakeFile tty;
   tty.file_type = platform::kFileTypeChar;
-  platform::testing::set_std_handle(platform::kStdOutputHandle, platform::testing::add_fake_file(out));
+  platform::testing::set_std_handle(platform::kStdOutputHandle,
+                                    platform::testing::add_fake_file(out));
   SysInitStdIO();
   write_text_shortstr(0, StdOut, make_shortstring("report"));
   Close(StdOut);
@@ -215,8 +216,8 @@ TEST_F(StreamsTest, ErrnoMapsToIOResults) {
     std::uint16_t result;
   };
   constexpr Case kCases[] = {
-      {19, 150},  {25, 156}, {31, 162}, {18, 18},   {32, 5},    {33, 33},    {145, 5},
-      {183, 5},   {112, 101}, {2, 2},   {6, 6},     {109, 109}, {0x12345, 0x2345},
+      {19, 150}, {25, 156},  {31, 162}, {18, 18}, {32, 5},    {33, 33},          {145, 5},
+      {183, 5},  {112, 101}, {2, 2},    {6, 6},   {109, 109}, {0x12345, 0x2345},
   };
   for (const Case& c : kCases) {
     Errno = c.error;

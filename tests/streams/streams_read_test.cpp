@@ -70,7 +70,9 @@ TEST_F(StreamsTest, LineEndsCrLfLfAndLoneCr) {
 TEST_F(StreamsTest, CtrlZAtTheStartStopsAllLaterReads) {
   FakeFile pipe;
   TextRec t;
-  open_reader(t, pipe, {" \x1a" "5\r\n6\r\n"});
+  open_reader(t, pipe,
+              {" \x1a"
+               "5\r\n6\r\n"});
   for (int i = 0; i < 3; ++i) {
     const Reply r = read_reply(t);
     EXPECT_EQ(r.value, 0);
@@ -87,7 +89,12 @@ TEST_F(StreamsTest, CtrlZInsideALineEndsTheTokenAndStaysUnread) {
   };
   // Right behind the token, or behind the rest of the line that readln_end
   // is skipping.
-  constexpr Case kCases[] = {{"12\x1a" "34\r\n56\r\n", 2}, {"12 ab\x1a" "34\r\n56\r\n", 5}};
+  constexpr Case kCases[] = {{"12\x1a"
+                              "34\r\n56\r\n",
+                              2},
+                             {"12 ab\x1a"
+                              "34\r\n56\r\n",
+                              5}};
   for (const Case& c : kCases) {
     FakeFile pipe;
     TextRec t;
@@ -103,7 +110,10 @@ TEST_F(StreamsTest, CtrlZIsASeparatorWhenItMarksNoEnd) {
   CtrlZMarksEOF = false;
   FakeFile pipe;
   TextRec t;
-  open_reader(t, pipe, {"\x1a" "12\x1a" "34\r\n56\r\n"});
+  open_reader(t, pipe,
+              {"\x1a"
+               "12\x1a"
+               "34\r\n56\r\n"});
   EXPECT_EQ(read_reply(t).value, 12);
   EXPECT_EQ(read_reply(t).value, 56);
 }

@@ -64,9 +64,12 @@ bool answer_examples(PtySession& session, const std::string& folder) {
     const int answer = *product_on(session.screen()) + (right ? 0 : 1);
     session.send(std::to_string(answer) + e2e::keys::kEnter);
     const char* verdict = right ? e2e::kRight : e2e::kWrong;
-    if (!wait(session, [&](const VtermScreen& s) {
-          return e2e::text_at(s, kFactorsCol, kVerdictRow, verdict);
-        }, "verdict")) {
+    if (!wait(
+            session,
+            [&](const VtermScreen& s) {
+              return e2e::text_at(s, kFactorsCol, kVerdictRow, verdict);
+            },
+            "verdict")) {
       return false;
     }
     if (round == kPictureExample &&
@@ -85,16 +88,18 @@ bool draw(const std::string& folder, const std::string& program) {
     std::fprintf(stderr, "drill_pictures: %s\n", session.error().c_str());
     return false;
   }
-  if (!wait(session, [](const VtermScreen& s) { return e2e::text_at(s, 1, 1, e2e::kPrompt); },
-            "prompt")) {
+  if (!wait(
+          session, [](const VtermScreen& s) { return e2e::text_at(s, 1, 1, e2e::kPrompt); },
+          "prompt")) {
     return false;
   }
   session.send(std::to_string(kExamples) + e2e::keys::kEnter);
   if (!answer_examples(session, folder)) return false;
   const e2e::Rect r = e2e::kResultWindow;
-  if (!wait(session, [&](const VtermScreen& s) {
-        return e2e::text_at(s, r.left, r.top + 1, "Ваша оценка 4");
-      }, "results")) {
+  if (!wait(
+          session,
+          [&](const VtermScreen& s) { return e2e::text_at(s, r.left, r.top + 1, "Ваша оценка 4"); },
+          "results")) {
     return false;
   }
   if (!write_file(folder + "/drill-results.svg",

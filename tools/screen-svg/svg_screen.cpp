@@ -129,8 +129,8 @@ void append_cursor(std::string& out, const VtermScreen& s) {
   if (at.col < 1 || at.col > s.cols() || at.row < 1 || at.row > s.rows()) return;
   out += "<rect x=\"" + number((at.col - 1) * kCellWidth) + "\" y=\"" +
          number(at.row * kCellHeight - kCursorHeight) + "\" width=\"" + number(kCellWidth) +
-         "\" height=\"" + number(kCursorHeight) + "\" fill=\"" + look_of(s.cell(at.col, at.row)).fg +
-         "\"/>\n";
+         "\" height=\"" + number(kCursorHeight) + "\" fill=\"" +
+         look_of(s.cell(at.col, at.row)).fg + "\"/>\n";
 }
 
 }  // namespace
@@ -142,8 +142,7 @@ std::string rgb_of(const Colour& colour, bool foreground) {
     case Colour::Kind::kIndexed:
       if (colour.value >= 0 && colour.value < 16) return kPalette[colour.value];
       break;
-    case Colour::Kind::kRgb:
-      return hex_rgb(colour.value);
+    case Colour::Kind::kRgb: return hex_rgb(colour.value);
   }
   // The drill sends only the sixteen basic colours; an index of the
   // 256-colour set is drawn in the default colour rather than guessed at.
@@ -153,11 +152,11 @@ std::string rgb_of(const Colour& colour, bool foreground) {
 std::string screen_svg(const VtermScreen& s, const std::string& title) {
   const int width = s.cols() * kCellWidth;
   const int height = s.rows() * kCellHeight;
-  std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) +
-                    "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(width) + ' ' +
-                    number(height) +
-                    "\" font-family=\"DejaVu Sans Mono, Consolas, Menlo, monospace\" font-size=\"" +
-                    number(kFontSize) + "\" shape-rendering=\"crispEdges\" xml:space=\"preserve\">\n<title>";
+  std::string out =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "\" height=\"" +
+      number(height) + "\" viewBox=\"0 0 " + number(width) + ' ' + number(height) +
+      "\" font-family=\"DejaVu Sans Mono, Consolas, Menlo, monospace\" font-size=\"" +
+      number(kFontSize) + "\" shape-rendering=\"crispEdges\" xml:space=\"preserve\">\n<title>";
   append_escaped(out, title);
   out += "</title>\n<rect width=\"" + number(width) + "\" height=\"" + number(height) +
          "\" fill=\"" + kPalette[kDefaultBackground] + "\"/>\n";

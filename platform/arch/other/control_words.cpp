@@ -6,7 +6,6 @@
 
 namespace platform {
 
-
 namespace {
 // The x87 mask bits, also those of the SSE word shifted by 7.
 constexpr std::uint16_t kInvalidMask = 0x01;
@@ -39,6 +38,5 @@ void fpu_load_control_words(std::uint16_t x87_control, std::uint32_t, bool) {
 bool cpu_has_sse() { return false; }
 bool cpu_has_mmx() { return false; }
 void run_sse_probe_instruction() {}
-
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 // The x87 and SSE control words on an x86 processor, whatever the system.
 #include "platform/control_words.h"
 
-
 namespace platform {
 
 void fpu_load_control_words(std::uint16_t x87_control, std::uint32_t sse_control, bool load_sse) {
@@ -18,4 +17,3 @@ void run_sse_probe_instruction() {
 }
 
 }  // namespace platform
-

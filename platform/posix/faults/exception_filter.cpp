@@ -1,13 +1,12 @@
 // The fatal signals as faults for the unhandled-exception filter, and the
 // ending signals that restore the terminal on their way out.
-#include "platform/exceptions.h"
-
 #include <errno.h>
 #include <signal.h>
 
+#include "platform/exceptions.h"
+#include "platform/posix/faults/fault_stacks.h"
 #include "platform/posix/faults/signal_codes.h"
 #include "platform/posix/faults/signal_context.h"
-#include "platform/posix/faults/fault_stacks.h"
 #include "platform/posix/screen/terminal.h"
 
 namespace platform {
@@ -28,7 +27,7 @@ bool handlers_installed = false;
 // action.
 void end_by_signal(int signo) {
   posix::terminal_emergency_restore();
-  struct sigaction dfl{};
+  struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
   sigaction(signo, &dfl, nullptr);
@@ -90,14 +89,14 @@ void install_handlers() {
   posix::prepare_fault_stacks();
   int slot = 0;
   for (int signo : kFaultSignals) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = on_fault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     sigaction(signo, &action, &saved_actions[slot++]);
   }
   for (int signo : kEndSignals) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = on_end_signal;
     sigemptyset(&action.sa_mask);
     sigaction(signo, nullptr, &saved_actions[slot]);

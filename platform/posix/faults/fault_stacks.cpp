@@ -76,8 +76,7 @@ void prepare_fault_stacks() {
 bool on_program_stack(std::uintptr_t sp) {
   const std::uintptr_t low = main_stack_low();
   const std::uintptr_t guard_low = low > kGuardSpan ? low - kGuardSpan : 0;
-  return (sp >= guard_low && sp <= main_bounds.top) ||
-         in_buffer(sp, alt_stack, sizeof alt_stack) ||
+  return (sp >= guard_low && sp <= main_bounds.top) || in_buffer(sp, alt_stack, sizeof alt_stack) ||
          in_buffer(sp, overflow_stack, sizeof overflow_stack);
 }
 
@@ -103,8 +102,9 @@ StackBounds GetMainStackBounds() {
 std::uint32_t GetStackSegment() {
   posix::ensure_main_bounds();
   // The frame, not a local: a sanitizer may keep locals elsewhere.
-  return posix::on_program_stack(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))) ? kProgramStack
-                                                                            : kForeignStack;
+  return posix::on_program_stack(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)))
+             ? kProgramStack
+             : kForeignStack;
 }
 
 }  // namespace platform

@@ -29,10 +29,8 @@ constexpr CodeEntry kByCode[] = {
 };
 
 constexpr CodeEntry kBySignal[] = {
-    {SIGSEGV, 0, kStatusAccessViolation},
-    {SIGBUS, 0, kStatusAccessViolation},
-    {SIGILL, 0, kStatusIllegalInstruction},
-    {SIGFPE, 0, kStatusFloatStackCheck},
+    {SIGSEGV, 0, kStatusAccessViolation},   {SIGBUS, 0, kStatusAccessViolation},
+    {SIGILL, 0, kStatusIllegalInstruction}, {SIGFPE, 0, kStatusFloatStackCheck},
     {SIGTRAP, 0, kStatusBreakpoint},
 };
 

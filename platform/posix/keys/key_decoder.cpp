@@ -50,11 +50,11 @@ std::optional<std::uint32_t> KeyDecoder::deadline() const {
 
 bool KeyDecoder::pop(InputRecord& record) { return queue_.pop(record); }
 
-std::size_t KeyDecoder::held_bytes() const {
-  return state_ == State::kGround ? 0 : len_;
-}
+std::size_t KeyDecoder::held_bytes() const { return state_ == State::kGround ? 0 : len_; }
 
-std::optional<unsigned> KeyDecoder::take_kitty_flags() { return std::exchange(kitty_reply_, std::nullopt); }
+std::optional<unsigned> KeyDecoder::take_kitty_flags() {
+  return std::exchange(kitty_reply_, std::nullopt);
+}
 
 std::optional<CursorReport> KeyDecoder::take_cursor_report() {
   return std::exchange(cursor_reply_, std::nullopt);
@@ -62,7 +62,9 @@ std::optional<CursorReport> KeyDecoder::take_cursor_report() {
 
 bool KeyDecoder::take_device_attributes() { return std::exchange(device_attributes_reply_, false); }
 
-std::optional<ModeReport> KeyDecoder::take_mode_report() { return std::exchange(mode_reply_, std::nullopt); }
+std::optional<ModeReport> KeyDecoder::take_mode_report() {
+  return std::exchange(mode_reply_, std::nullopt);
+}
 
 std::optional<SecondaryAttributes> KeyDecoder::take_secondary_attributes() {
   return std::exchange(secondary_reply_, std::nullopt);
@@ -173,7 +175,8 @@ void KeyDecoder::on_csi(std::uint8_t byte) {
   if (len_ == 0 && byte == '[') {
     state_ = State::kCsiBracket;
   } else if (byte == '$' && len_ > 0 &&
-             std::all_of(buf_.begin(), buf_.begin() + len_, [](std::uint8_t b) { return b >= '0' && b <= '9'; })) {
+             std::all_of(buf_.begin(), buf_.begin() + len_,
+                         [](std::uint8_t b) { return b >= '0' && b <= '9'; })) {
     // rxvt ends Shift+editing keys with '$' (CSI 7$); with two parameters
     // '$' is an intermediate of a mode report (CSI 2;1$y).
     finish_csi(byte);
@@ -216,8 +219,7 @@ void KeyDecoder::on_skip(std::uint8_t byte) {
 
 void KeyDecoder::on_utf8(std::uint8_t byte) {
   switch (utf8_.push(byte)) {
-    case Utf8Decoder::Step::kNeedMore:
-      return;
+    case Utf8Decoder::Step::kNeedMore: return;
     case Utf8Decoder::Step::kDone:
       emit_character(utf8_.code_point());
       to_ground();

@@ -11,11 +11,11 @@
 #include <span>
 #include <string_view>
 
-#include "platform/console_input.h"
-#include "platform/posix/keys/key_decoder_params.h"
 #include "platform/common/key_tables.h"
 #include "platform/common/ring_queue.h"
 #include "platform/common/utf8.h"
+#include "platform/console_input.h"
+#include "platform/posix/keys/key_decoder_params.h"
 
 namespace platform::posix {
 

@@ -7,7 +7,9 @@ namespace platform::posix {
 namespace {
 
 // Lock bits do not count as Shift, Alt or Ctrl.
-unsigned modifier_bits(int mods) { return mods >= 1 ? static_cast<unsigned>(mods - 1) & 0xFFu : 0u; }
+unsigned modifier_bits(int mods) {
+  return mods >= 1 ? static_cast<unsigned>(mods - 1) & 0xFFu : 0u;
+}
 
 bool is_ascii_letter(char32_t ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 
@@ -105,7 +107,8 @@ std::uint32_t KeyDecoder::modifier_state(int mods) const {
   std::uint32_t state = 0;
   if ((bits & keys::kModShift) != 0) state |= kShiftPressed;
   if ((bits & keys::kModAlt) != 0) {
-    const bool right = (held_ & (keys::kHeldRightAlt | keys::kHeldAltGr)) != 0 && (held_ & keys::kHeldLeftAlt) == 0;
+    const bool right = (held_ & (keys::kHeldRightAlt | keys::kHeldAltGr)) != 0 &&
+                       (held_ & keys::kHeldLeftAlt) == 0;
     state |= right ? kRightAltPressed : kLeftAltPressed;
   }
   if ((bits & keys::kModCtrl) != 0) {

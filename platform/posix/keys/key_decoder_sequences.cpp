@@ -33,7 +33,8 @@ void KeyDecoder::finish_csi(std::uint8_t final) {
   to_ground();
 }
 
-void KeyDecoder::finish_reply(char prefix, char intermediate, std::uint8_t final, const CsiParams& p) {
+void KeyDecoder::finish_reply(char prefix, char intermediate, std::uint8_t final,
+                              const CsiParams& p) {
   if (prefix == '?' && intermediate == 0) {
     if (final == 'u' && p.has(0)) {
       kitty_reply_ = static_cast<unsigned>(p.get(0, 0, 0));  // CSI ? flags u
@@ -57,11 +58,15 @@ void KeyDecoder::finish_key(std::uint8_t final, const CsiParams& p) {
   switch (final) {
     case 'u': {  // kitty: CSI code[:shifted[:base]];mods[:event];text u
       const std::optional<Event> event = event_of(p, 1);
-      if (event) kitty_key(p.get(0, 0, -1), p.get(0, 1, -1), p.get(0, 2, -1), p.get(1, 0, 1), p.get(2, 0, -1), *event);
+      if (event)
+        kitty_key(p.get(0, 0, -1), p.get(0, 1, -1), p.get(0, 2, -1), p.get(1, 0, 1),
+                  p.get(2, 0, -1), *event);
       return;
     }
     case '~': tilde_key(p); return;
-    case '$': case '^': case '@': rxvt_key(p, final); return;
+    case '$':
+    case '^':
+    case '@': rxvt_key(p, final); return;
     case '_': win32_record(p); return;
     case 'R': cursor_or_f3(p); return;
     default: break;
@@ -165,7 +170,8 @@ void KeyDecoder::finish_ss3(std::uint8_t final) {
 std::optional<KeyDecoder::Event> KeyDecoder::event_of(const CsiParams& p, int field) const {
   if (!p.has(field, 1)) return (kitty_flags_ & 2u) != 0 ? Event::kPress : Event::kTap;
   switch (p.get(field, 1, 1)) {
-    case 1: case 2: return Event::kPress;
+    case 1:
+    case 2: return Event::kPress;
     case 3: return Event::kRelease;
     default: return std::nullopt;
   }

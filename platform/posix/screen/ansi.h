@@ -34,9 +34,9 @@ void backspace(std::string& out);
 void select_attribute(std::string& out, const std::uint16_t* from, std::uint16_t to);
 // Erases take the background of the current rendition (back colour erase)
 // and do not move the cursor.
-void erase_display(std::string& out);          // the whole screen
-void erase_below(std::string& out);            // from the cursor to the end of the screen
-void erase_line_right(std::string& out);       // from the cursor to the end of its row
+void erase_display(std::string& out);                // the whole screen
+void erase_below(std::string& out);                  // from the cursor to the end of the screen
+void erase_line_right(std::string& out);             // from the cursor to the end of its row
 void erase_characters(std::string& out, int count);  // count cells from the cursor
 void hide_cursor(std::string& out);
 void show_cursor(std::string& out);

@@ -34,7 +34,9 @@ int digits(int n) {
 }
 
 // Lengths of the sequences ansi.cpp writes.
-int cup_cost(int x, int y) { return 3 + (y != 0 ? digits(y + 1) : 0) + (x != 0 ? 1 + digits(x + 1) : 0); }
+int cup_cost(int x, int y) {
+  return 3 + (y != 0 ? digits(y + 1) : 0) + (x != 0 ? 1 + digits(x + 1) : 0);
+}
 int counted_cost(int n) { return n == 1 ? 3 : 3 + digits(n); }
 
 bool same_rendition(std::uint16_t a, std::uint16_t b) { return (a & 0xFF) == (b & 0xFF); }

@@ -219,11 +219,13 @@ void Terminal::erase(std::size_t cells) {
 GridView Terminal::wanted_view(const ScreenModel& model, std::span<const std::uint8_t> rows) {
   const bool whole = view_.left == 0 && view_.top == 0 && view_.width == model.width() &&
                      view_.height == model.height();
-  if (whole && !erased_) return {model.width(), model.height(), std::span<const Cell>(model.cells())};
+  if (whole && !erased_)
+    return {model.width(), model.height(), std::span<const Cell>(model.cells())};
   wanted_.resize(static_cast<std::size_t>(view_.width) * static_cast<std::size_t>(view_.height));
   for (int y = 0; y < view_.height; ++y) {
     if (!rows.empty() && rows[static_cast<std::size_t>(y)] == 0) continue;
-    Cell* row = wanted_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(view_.width);
+    Cell* row =
+        wanted_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(view_.width);
     for (int x = 0; x < view_.width; ++x) {
       const Cell& cell = model.at(view_.left + x, view_.top + y);
       row[x] = cell.written ? cell : kErased;
@@ -298,8 +300,9 @@ void Terminal::draw(ScreenModel& model) {
                           model.cursor());
     std::span<const std::uint8_t> rows;
     if (view_ == before) {
-      rows = std::span<const std::uint8_t>(model.dirty_rows())
-                 .subspan(static_cast<std::size_t>(view_.top), static_cast<std::size_t>(view_.height));
+      rows =
+          std::span<const std::uint8_t>(model.dirty_rows())
+              .subspan(static_cast<std::size_t>(view_.top), static_cast<std::size_t>(view_.height));
     }
     const GridView shown{view_.width, view_.height, std::span<const Cell>(shown_)};
     const GridView wanted = wanted_view(model, rows);

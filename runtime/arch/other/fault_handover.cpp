@@ -1,6 +1,7 @@
 // JumpToHandleErrorFrame where no hand-written trampoline exists.
-#include "runtime/fault_filter.h"
 #include "runtime/fault_handover.h"
+
+#include "runtime/fault_filter.h"
 
 // Entered by a jump with the faulting routine's registers, not by a call: the
 // frame link this function's own prologue saves is the faulting routine's

@@ -1,12 +1,13 @@
 // The console input's end: a redirected standard input (a scripted file)
 // read as key records, and the end of the input reported once nothing is
 // left queued.
+#include "platform/console_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/console_input.h"
 #include "platform/files.h"
 #include "platform/headless/testing.h"
 

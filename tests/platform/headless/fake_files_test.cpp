@@ -22,8 +22,8 @@ TEST_F(FakeFiles, ReadsTakeFromTheFrontOfEachChunkWithoutMergingThem) {
   Handle h = testing::add_fake_file(file);
   char buf[8];
   std::uint32_t n = 99;
-  const std::pair<std::uint32_t, std::string> expected[] = {
-      {3, "hel"}, {8, "lo"}, {8, ""}, {8, "ab"}, {8, ""}, {8, ""}};
+  const std::pair<std::uint32_t, std::string> expected[] = {{3, "hel"}, {8, "lo"}, {8, ""},
+                                                            {8, "ab"},  {8, ""},   {8, ""}};
   for (const auto& [count, text] : expected) {
     ASSERT_TRUE(ReadFile(h, buf, count, &n));
     EXPECT_EQ(std::string(buf, n), text);

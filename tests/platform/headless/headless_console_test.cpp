@@ -25,8 +25,8 @@ class HeadlessConsole : public ::testing::Test {
 };
 
 TEST_F(HeadlessConsole, ScreenBufferInfoReportsTheModel) {
-  testing::use_headless({.width = 10, .height = 4, .cursor = {2, 1}, .attribute = 0x1E,
-                         .visible = {0, 1, 9, 3}});
+  testing::use_headless(
+      {.width = 10, .height = 4, .cursor = {2, 1}, .attribute = 0x1E, .visible = {0, 1, 9, 3}});
   ScreenBufferInfo info{};
   ASSERT_TRUE(GetConsoleScreenBufferInfo(kOut, &info));
   EXPECT_EQ(info.dwSize.X, 10);

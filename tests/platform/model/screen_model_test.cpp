@@ -111,9 +111,12 @@ TEST(ScreenModel, TeletypeActsOnCrLfBsBelAndDrawsEverythingElse) {
   };
   const Case cases[] = {
       {"abc\rX", "Xbc.\n....\n....\n", {1, 0}},
-      {"ab\ncd", "ab..\ncd..\n....\n", {2, 1}},      // LF acts as CR LF
-      {"\bab\b\bX", "Xb..\n....\n....\n", {1, 0}},   // BS stops at the left edge
-      {"a\x07" "b", "ab..\n....\n....\n", {2, 0}},   // BEL moves nothing
+      {"ab\ncd", "ab..\ncd..\n....\n", {2, 1}},     // LF acts as CR LF
+      {"\bab\b\bX", "Xb..\n....\n....\n", {1, 0}},  // BS stops at the left edge
+      {"a\x07"
+       "b",
+       "ab..\n....\n....\n",
+       {2, 0}},                                      // BEL moves nothing
       {"\t\x01", "\t\x01..\n....\n....\n", {2, 0}},  // other control bytes are glyphs
       {"abcde", "abcd\ne...\n....\n", {1, 1}},       // wrap at the right edge
       {"abcd", "abcd\n....\n....\n", {3, 0}},        // the wrap waits for the next glyph

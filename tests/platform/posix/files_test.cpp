@@ -3,10 +3,9 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -23,16 +22,24 @@ TEST(ErrorNumbers, ErrnoBecomesTheSystemErrorNumber) {
     int err;
     std::uint32_t expected;
   } cases[] = {
-      {EBADF, kErrorInvalidHandle},    {EPIPE, kErrorBrokenPipe},
-      {ENOSPC, kErrorDiskFull},        {EDQUOT, kErrorDiskFull},
-      {EROFS, kErrorWriteProtect},     {EIO, kErrorGenFailure},
-      {EACCES, kErrorAccessDenied},    {EPERM, kErrorAccessDenied},
-      {ENOENT, kErrorFileNotFound},    {EEXIST, kErrorAlreadyExists},
-      {ENOTEMPTY, kErrorDirNotEmpty},  {EBUSY, kErrorSharingViolation},
-      {ETXTBSY, kErrorSharingViolation}, {ENOMEM, kErrorNotEnoughMemory},
+      {EBADF, kErrorInvalidHandle},
+      {EPIPE, kErrorBrokenPipe},
+      {ENOSPC, kErrorDiskFull},
+      {EDQUOT, kErrorDiskFull},
+      {EROFS, kErrorWriteProtect},
+      {EIO, kErrorGenFailure},
+      {EACCES, kErrorAccessDenied},
+      {EPERM, kErrorAccessDenied},
+      {ENOENT, kErrorFileNotFound},
+      {EEXIST, kErrorAlreadyExists},
+      {ENOTEMPTY, kErrorDirNotEmpty},
+      {EBUSY, kErrorSharingViolation},
+      {ETXTBSY, kErrorSharingViolation},
+      {ENOMEM, kErrorNotEnoughMemory},
       {EINVAL, kErrorInvalidParameter},
       // Unmapped numbers can never collide with a mapped one.
-      {EAGAIN, EAGAIN + posix::kUnmappedErrnoBase}, {ECONNRESET, ECONNRESET + 10000u},
+      {EAGAIN, EAGAIN + posix::kUnmappedErrnoBase},
+      {ECONNRESET, ECONNRESET + 10000u},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(posix::system_error_from_errno(c.err), c.expected) << "errno " << c.err;

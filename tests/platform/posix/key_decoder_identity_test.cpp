@@ -29,8 +29,8 @@ TEST(KeyDecoderIdentity, VersionAnswerIsTakenWholeNeverAsKeys) {
       {"a\x1bP>|kitty(0.26.5)\x1b\\b", "kitty(0.26.5)"},
       {"a\x1bP>|tmux 3.3a\x1b\\b", "tmux 3.3a"},
       {"a\x1bP>|\x1b\\b", ""},
-      {"a\x1bP>q\x1b\\b", "<none>"},            // some other DCS: dropped all the same
-      {"a\x1bP>|XTe\x18rm\x1b\\b", "<none>"},   // CAN cancels it; "rm" are keys then
+      {"a\x1bP>q\x1b\\b", "<none>"},           // some other DCS: dropped all the same
+      {"a\x1bP>|XTe\x18rm\x1b\\b", "<none>"},  // CAN cancels it; "rm" are keys then
   };
   for (const Case& c : kCases) {
     KeyDecoder decoder;
@@ -97,9 +97,15 @@ TEST(KeyDecoderIdentity, EscapeThenAKeyWhileModifyOtherKeysIsOn) {
     std::vector<Rec> on;
   };
   const Case kCases[] = {
-      {"\x1b" "7", tap(55, 8, '7', kLAlt), kEscape + tap(55, 8, '7')},
-      {"\x1b" "a", tap(65, 30, 'a', kLAlt), kEscape + tap(65, 30, 'a')},
-      {"\x1b\x1b" "7", kEscape + tap(55, 8, '7', kLAlt), kEscape + kEscape + tap(55, 8, '7')},
+      {"\x1b"
+       "7",
+       tap(55, 8, '7', kLAlt), kEscape + tap(55, 8, '7')},
+      {"\x1b"
+       "a",
+       tap(65, 30, 'a', kLAlt), kEscape + tap(65, 30, 'a')},
+      {"\x1b\x1b"
+       "7",
+       kEscape + tap(55, 8, '7', kLAlt), kEscape + kEscape + tap(55, 8, '7')},
       {"\x1b[", tap(219, 26, '[', kLAlt), kEscape + tap(219, 26, '[')},
       {"\x1b", kEscape, kEscape},
       {"\x1b[27;3;55~", tap(55, 8, '7', kLAlt), tap(55, 8, '7', kLAlt)},  // Alt+7 itself

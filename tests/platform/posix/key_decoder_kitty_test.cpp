@@ -71,7 +71,7 @@ TEST(KeyDecoderKitty, DroppedKeys) {
       "\x1b[233u",       // é: not in code page 866
       "\x1b[57376u",     // F13
       "\x1b[57445;17u",  // Hyper
-      "\x1b[u", "\x1b[;5u", "\x1b[55296u", "\x1b[97;1:4u",
+      "\x1b[u",         "\x1b[;5u", "\x1b[55296u", "\x1b[97;1:4u",
   };
   for (const char* bytes : kDropped) EXPECT_TRUE(decode_kitty(bytes).empty()) << bytes + 1;
 }

@@ -1,8 +1,7 @@
-#include "platform/common/redirected_keys.h"
-
 #include <array>
 #include <string_view>
 
+#include "platform/common/redirected_keys.h"
 #include "tests/platform/posix/key_decoder_test_util.h"
 
 namespace key_decoder_test {
@@ -31,7 +30,8 @@ TEST(RedirectedKeyDecoder, EachByteIsOneKeyAndLineEndsAreEnter) {
   EXPECT_EQ(decode_redirected("a\nb"), tap(65, 30, 'a') + kEnterKey + tap(66, 48, 'b'));
   EXPECT_EQ(decode_redirected("\r\r\n\n"), kEnterKey + kEnterKey + kEnterKey);
   // Nothing else is special: an escape sequence is three keys, 866 bytes pass.
-  EXPECT_EQ(decode_redirected("\x1b[A"), tap(27, 1, 27) + tap(219, 26, '[') + tap(65, 30, 'A', kShift));
+  EXPECT_EQ(decode_redirected("\x1b[A"),
+            tap(27, 1, 27) + tap(219, 26, '[') + tap(65, 30, 'A', kShift));
   EXPECT_EQ(decode_redirected("\x86\x7f\x08"), tap(0, 0, 0x86) + tap(0, 0, 0x7F) + tap(8, 14, 8));
 }
 

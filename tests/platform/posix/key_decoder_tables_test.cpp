@@ -43,13 +43,20 @@ void expect_unique(const Table& table, Key key, const char* name) {
 }
 
 TEST(KeyDecoderTables, NoEntryHidesAnother) {
-  expect_unique(keys::kCsiLetterKeys, [](const keys::FinalKey& e) { return e.final; }, "CSI");
-  expect_unique(keys::kSs3Keys, [](const keys::FinalKey& e) { return e.final; }, "SS3");
-  expect_unique(keys::kCsiTildeKeys, [](const keys::NumberKey& e) { return e.number; }, "~");
-  expect_unique(keys::kKittyKeys, [](const keys::NumberKey& e) { return e.number; }, "kitty");
-  expect_unique(keys::kUsKeys, [](const keys::UsKey& e) { return e.base; }, "US");
-  expect_unique(keys::kUsKeys, [](const keys::UsKey& e) { return e.scan; }, "US scan");
-  expect_unique(keys::kRussianKeys, [](const keys::CyrillicKey& e) { return e.base; }, "JCUKEN");
+  expect_unique(
+      keys::kCsiLetterKeys, [](const keys::FinalKey& e) { return e.final; }, "CSI");
+  expect_unique(
+      keys::kSs3Keys, [](const keys::FinalKey& e) { return e.final; }, "SS3");
+  expect_unique(
+      keys::kCsiTildeKeys, [](const keys::NumberKey& e) { return e.number; }, "~");
+  expect_unique(
+      keys::kKittyKeys, [](const keys::NumberKey& e) { return e.number; }, "kitty");
+  expect_unique(
+      keys::kUsKeys, [](const keys::UsKey& e) { return e.base; }, "US");
+  expect_unique(
+      keys::kUsKeys, [](const keys::UsKey& e) { return e.scan; }, "US scan");
+  expect_unique(
+      keys::kRussianKeys, [](const keys::CyrillicKey& e) { return e.base; }, "JCUKEN");
 }
 
 }  // namespace

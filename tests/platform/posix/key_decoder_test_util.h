@@ -1,13 +1,13 @@
 // Helpers for the key decoder tests: records as compact, printable values.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <ostream>
-#include <string_view>
 #include <span>
+#include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/console_input.h"
 #include "platform/posix/keys/key_decoder.h"

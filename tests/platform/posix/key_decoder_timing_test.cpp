@@ -74,7 +74,7 @@ TEST(KeyDecoderTiming, PartialUtf8WaitsWithoutDeadline) {
 // within the timeout.
 TEST(KeyDecoderTiming, SplitAtEveryByteBoundary) {
   static constexpr const char* kSequences[] = {
-      "\x1b[1;5D", "\x1bOP", "\x1b[[A", "\x1b\x1b[A", "\xd0\x96", "\xe2\x84\x96",
+      "\x1b[1;5D",         "\x1bOP",     "\x1b[[A", "\x1b\x1b[A", "\xd0\x96", "\xe2\x84\x96",
       "\x1b[57405;131:3u", "\x1b[15;2~", "\x1bx",
   };
   for (std::string_view seq : kSequences) {

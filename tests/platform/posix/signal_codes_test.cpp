@@ -1,9 +1,10 @@
 // Which exception code each fatal signal kind becomes.
+#include "platform/posix/faults/signal_codes.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include "platform/exceptions.h"
-#include "platform/posix/faults/signal_codes.h"
 
 namespace {
 

@@ -35,14 +35,18 @@ TEST(StartupAnswers, AreTakenOutAndKeysStayInOrder) {
   const Case cases[] = {
       {"\x1b[12;40R\x1b[?64;1c", "", std::nullopt, 12, 40, true},
       {"ab\x1b[3;4Rc\x1b[?6c", "abc", std::nullopt, 3, 4, true},
-      {"\x1b[?6c", "", std::nullopt, 0, 0, true},  // no cursor answer
+      {"\x1b[?6c", "", std::nullopt, 0, 0, true},                // no cursor answer
       {"\x1b[A\x1b[5;5R", "\x1b[A", std::nullopt, 5, 5, false},  // an arrow key kept
-      {"\x1b[5;", "", std::nullopt, 0, 0, false},  // incomplete: held for later
-      {"\x1b[0;5R", "\x1b[0;5R", std::nullopt, 0, 0, false},  // no position
-      {"\x1b" "a\x1b[2~", "\x1b" "a\x1b[2~", std::nullopt, 0, 0, false},
+      {"\x1b[5;", "", std::nullopt, 0, 0, false},                // incomplete: held for later
+      {"\x1b[0;5R", "\x1b[0;5R", std::nullopt, 0, 0, false},     // no position
+      {"\x1b"
+       "a\x1b[2~",
+       "\x1b"
+       "a\x1b[2~",
+       std::nullopt, 0, 0, false},
       {"\x1b[?0u\x1b[3;4R\x1b[?62c", "", 0u, 3, 4, true},
       {"\x1b[?31u", "", 31u, 0, 0, false},
-      {"\x1b[?u", "", std::nullopt, 0, 0, false},  // a query, not an answer
+      {"\x1b[?u", "", std::nullopt, 0, 0, false},               // a query, not an answer
       {"\x1b[97;5u", "\x1b[97;5u", std::nullopt, 0, 0, false},  // a kitty key
   };
   for (const Case& c : cases) {

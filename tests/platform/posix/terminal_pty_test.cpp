@@ -4,14 +4,13 @@
 // The program side runs in a fresh exec of this test binary, so the backend
 // starts from nothing as it does in the real program.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -163,8 +162,8 @@ int xterm_child(bool interrupted) {
 int pipe_child() {
   const std::string keys = presses_until('\0', now_ms() + 10000);
   std::uint32_t count = 9;
-  const bool ended = !GetNumberOfConsoleInputEvents(0, &count) &&
-                     GetLastError() == kErrorHandleEof && count == 0;
+  const bool ended =
+      !GetNumberOfConsoleInputEvents(0, &count) && GetLastError() == kErrorHandleEof && count == 0;
   return keys == "ab\r\r" && ended ? kAllWell : 30;
 }
 
@@ -202,7 +201,8 @@ class PtyChild {
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
     winsize ws{12, 40, 0, 0};
-    if (slave_ < 0 || ioctl(slave_, TIOCSWINSZ, &ws) != 0 || tcgetattr(slave_, &found_) != 0) return;
+    if (slave_ < 0 || ioctl(slave_, TIOCSWINSZ, &ws) != 0 || tcgetattr(slave_, &found_) != 0)
+      return;
     pid_ = fork();
     if (pid_ != 0) return;
     setsid();
@@ -298,8 +298,9 @@ TEST(TerminalPty, KittyTerminalGetsItsFlagsPushedAndPopped) {
   ASSERT_TRUE(child.read_until(kQueries)) << child.got();
   child.type("\x1b[?0u\x1b[1;1R\x1b[?62c");
   ASSERT_TRUE(child.read_until("\x1b[>27u")) << child.got();
-  child.type("\x1b[57443;3u\x1b[57405;3u\x1b[57405;3:3u\x1b[57404;3u\x1b[57404;3:3u"
-             "\x1b[57443;1:3u");
+  child.type(
+      "\x1b[57443;3u\x1b[57405;3u\x1b[57405;3:3u\x1b[57404;3u\x1b[57404;3:3u"
+      "\x1b[57443;1:3u");
   ASSERT_TRUE(child.read_until("K")) << child.got();
   child.type("\x1b[99;5u");
   EXPECT_EQ(child.wait_end(), -SIGINT) << child.got();
@@ -322,7 +323,9 @@ TEST(TerminalPty, XtermGetsModifyOtherKeysTurnedOnAndOffAtTheEnd) {
   ASSERT_TRUE(child.read_until(kQueries)) << child.got();
   child.type(kXtermAnswers);
   ASSERT_TRUE(child.read_until(kModifyOtherKeysOn)) << child.got();
-  child.type("\x1b" "7");
+  child.type(
+      "\x1b"
+      "7");
   EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
   const std::string end = std::string(kModifyOtherKeysReset) + kExitReset;
   const std::string after = child.after(kModifyOtherKeysOn);
@@ -336,7 +339,9 @@ TEST(TerminalPty, ModifyOtherKeysIsTurnedOffOnTheWayOutByASignal) {
   ASSERT_TRUE(child.read_until(kQueries)) << child.got();
   child.type(kXtermAnswers);
   ASSERT_TRUE(child.read_until(kModifyOtherKeysOn)) << child.got();
-  child.type("\x1b" "7");
+  child.type(
+      "\x1b"
+      "7");
   ASSERT_TRUE(child.read_until("K")) << child.got();
   child.type("\x1b[27;5;99~");
   EXPECT_EQ(child.wait_end(), -SIGINT) << child.got();

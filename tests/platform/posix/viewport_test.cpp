@@ -46,14 +46,13 @@ TEST_P(FollowCursor, ShowsThePartAroundTheCursor) {
   EXPECT_LT(c.cursor.Y, got.top + got.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, FollowCursor, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p) {
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Views, FollowCursor, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p) {
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  }
+  return name;
+});
 
 }  // namespace
 }  // namespace platform::posix

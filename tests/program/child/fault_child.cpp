@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "console/crt.h"
-#include "streams/shortstring.h"
-#include "streams/textrec.h"
-#include "runtime/exitpath.h"
 #include "program/module_table.h"
 #include "runtime/entry.h"
+#include "runtime/exitpath.h"
 #include "runtime/fault_filter.h"
 #include "runtime/sysinit.h"
+#include "streams/shortstring.h"
+#include "streams/textrec.h"
 
 #define FAULT_ROUTINE [[gnu::noinline, gnu::no_sanitize("address", "undefined")]]
 
