@@ -6,7 +6,8 @@
 namespace platform {
 
 // The frames are read raw; a bad one faults.
-[[gnu::no_sanitize("address")]] bool GetCallerFrame(const CallFrame& routine, CallFrame* caller) {
+__attribute__((no_sanitize("address"))) bool GetCallerFrame(const CallFrame& routine,
+                                                            CallFrame* caller) {
   if (routine.frame == nullptr) return false;
   void* const* saved = static_cast<void* const*>(routine.frame);
   caller->address = saved[1];
