@@ -270,6 +270,11 @@ class PtyChild {
   std::string got_;
 };
 
+// The last n bytes of s (all of it when shorter).
+std::string last_bytes(const std::string& s, std::size_t n) {
+  return s.substr(s.size() - std::min(s.size(), n));
+}
+
 constexpr const char* kQueries = "\x1b[?u\x1b[6n\x1b[>0q\x1b[>c\x1b[c\x1b=";
 constexpr const char* kExitReset = "\x1b[0m\x1b[?25h\x1b[?7h\x1b>";
 
@@ -306,7 +311,7 @@ TEST(TerminalPty, KittyTerminalGetsItsFlagsPushedAndPopped) {
   EXPECT_EQ(child.wait_end(), -SIGINT) << child.got();
   const std::string end = std::string("\x1b[<u") + kExitReset;
   const std::string after = child.after("K");
-  EXPECT_EQ(after.substr(after.size() - std::min(after.size(), end.size())), end) << after;
+  EXPECT_EQ(last_bytes(after, end.size()), end) << after;
   EXPECT_EQ(child.mode_changes(), "");
 }
 
@@ -329,7 +334,7 @@ TEST(TerminalPty, XtermGetsModifyOtherKeysTurnedOnAndOffAtTheEnd) {
   EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
   const std::string end = std::string(kModifyOtherKeysReset) + kExitReset;
   const std::string after = child.after(kModifyOtherKeysOn);
-  EXPECT_EQ(after.substr(after.size() - std::min(after.size(), end.size())), end) << after;
+  EXPECT_EQ(last_bytes(after, end.size()), end) << after;
   EXPECT_EQ(child.mode_changes(), "");
 }
 
@@ -347,7 +352,7 @@ TEST(TerminalPty, ModifyOtherKeysIsTurnedOffOnTheWayOutByASignal) {
   EXPECT_EQ(child.wait_end(), -SIGINT) << child.got();
   const std::string end = std::string(kModifyOtherKeysReset) + kExitReset;
   const std::string after = child.after("K");
-  EXPECT_EQ(after.substr(after.size() - std::min(after.size(), end.size())), end) << after;
+  EXPECT_EQ(last_bytes(after, end.size()), end) << after;
   EXPECT_EQ(child.mode_changes(), "");
 }
 
