@@ -59,8 +59,7 @@ void Sleep(std::uint32_t milliseconds) {
   c.present();
   if (!c.input().empty()) return;
   const InputSource source = c.input_source(c.std_handle(kStdInputHandle));
-  if (source != InputSource::kNone && !c.input().ended() &&
-      c.fill_input(source, kWaitForInput)) {
+  if (source != InputSource::kNone && !c.input().ended() && c.fill_input(source, kWaitForInput)) {
     return;
   }
   struct timespec ts {

@@ -44,7 +44,8 @@ void KeyDecoder::finish_reply(char prefix, char intermediate, std::uint8_t final
       answers_->device_attributes();  // DA1: CSI ? ... c
     } else if (final == 'R' && p.count() >= 2) {
       cursor_expected_ = false;
-      answers_->cursor_report(CursorReport{p.get(0, 0, 1), p.get(1, 0, 1)});  // DECXCPR: CSI ? r;c R
+      answers_->cursor_report(
+          CursorReport{p.get(0, 0, 1), p.get(1, 0, 1)});  // DECXCPR: CSI ? r;c R
     }
   } else if ((prefix == '?' || prefix == 0) && intermediate == '$' && final == 'y') {
     answers_->mode_report(ModeReport{p.get(0, 0, 0), p.get(1, 0, 0), prefix == '?'});  // DECRPM
