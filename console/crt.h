@@ -14,13 +14,19 @@ using TCrtCoord = std::uint8_t;
 // through it while the driver writes or echoes.
 inline constexpr std::uint32_t kTextCodePage = platform::kCodePage866;
 
-extern std::uint8_t TextAttr;
-extern std::uint32_t WindMinX;
-extern std::uint32_t WindMinY;
-extern std::uint32_t WindMaxX;
-extern std::uint32_t WindMaxY;
-extern std::uint32_t CurrX;
-extern std::uint32_t CurrY;
+// The console driver's state. Tests put it back with `Crt = {}`.
+struct CrtState {
+  std::uint8_t TextAttr = 7;
+  // The active window's corners, inclusive, as screen cells.
+  std::uint32_t WindMinX = 0;
+  std::uint32_t WindMinY = 0;
+  std::uint32_t WindMaxX = 0;
+  std::uint32_t WindMaxY = 0;
+  // The write position as the driver last left it.
+  std::uint32_t CurrX = 0;
+  std::uint32_t CurrY = 0;
+};
+extern CrtState Crt;
 
 std::uint32_t GetScreenWidth();
 std::uint32_t GetScreenHeight();
@@ -45,6 +51,3 @@ std::int16_t CrtClose(TextRec& t);
 
 // The driver's initialisation: the last entry of the module table.
 void InitCrt();
-
-// Puts the driver state back to its start values (for tests).
-void reset_crt_state();

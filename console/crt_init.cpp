@@ -11,24 +11,24 @@ void InitCrt() {
   // attribute 0 and the window (1, 1)-(1, 1).
   platform::ScreenBufferInfo ConsoleInfo{};
   platform::GetConsoleScreenBufferInfo(crt_detail::console_out(), &ConsoleInfo);
-  TextAttr = static_cast<std::uint8_t>(ConsoleInfo.wAttributes & 0xFF);
-  WindMinX = crt_detail::from_console(ConsoleInfo.srWindow.Left);
-  WindMinY = crt_detail::from_console(ConsoleInfo.srWindow.Top);
-  WindMaxX = crt_detail::from_console(ConsoleInfo.srWindow.Right);
-  WindMaxY = crt_detail::from_console(ConsoleInfo.srWindow.Bottom);
+  Crt.TextAttr = static_cast<std::uint8_t>(ConsoleInfo.wAttributes & 0xFF);
+  Crt.WindMinX = crt_detail::from_console(ConsoleInfo.srWindow.Left);
+  Crt.WindMinY = crt_detail::from_console(ConsoleInfo.srWindow.Top);
+  Crt.WindMaxX = crt_detail::from_console(ConsoleInfo.srWindow.Right);
+  Crt.WindMaxY = crt_detail::from_console(ConsoleInfo.srWindow.Bottom);
 
-  DoingNumChars = false;
-  DoingNumCode = 0;
+  Keyboard.DoingNumChars = false;
+  Keyboard.DoingNumCode = 0;
 
-  AssignCrt(Output);
-  Rewrite(Output);
+  AssignCrt(Text.Output);
+  Rewrite(Text.Output);
   IOCheck();
-  Output.Handle = crt_detail::console_out();
+  Text.Output.Handle = crt_detail::console_out();
 
   // The handle goes in after the open, which re-initialises the record;
   // every later KeyPressed reads from it.
-  AssignCrt(Input);
-  Reset(Input);
+  AssignCrt(Text.Input);
+  Reset(Text.Input);
   IOCheck();
-  Input.Handle = platform::GetStdHandle(platform::kStdInputHandle);
+  Text.Input.Handle = platform::GetStdHandle(platform::kStdInputHandle);
 }

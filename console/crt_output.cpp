@@ -21,21 +21,23 @@ bool is_control(std::uint8_t c) {
 
 void put_cell(std::uint8_t c) {
   const char ch = static_cast<char>(c);
-  const std::uint16_t attr = TextAttr;
+  const std::uint16_t attr = Crt.TextAttr;
   std::uint32_t written = 0;
-  platform::WriteConsoleOutputCharacterA(console_out(), &ch, 1, cell(CurrX, CurrY), &written);
-  platform::WriteConsoleOutputAttribute(console_out(), &attr, 1, cell(CurrX, CurrY), &written);
-  ++CurrX;
+  platform::WriteConsoleOutputCharacterA(console_out(), &ch, 1, cell(Crt.CurrX, Crt.CurrY),
+                                         &written);
+  platform::WriteConsoleOutputAttribute(console_out(), &attr, 1, cell(Crt.CurrX, Crt.CurrY),
+                                        &written);
+  ++Crt.CurrX;
 }
 
 void wrap_and_scroll() {
-  if (CurrX > WindMaxX) {
-    CurrX = WindMinX;
-    ++CurrY;
+  if (Crt.CurrX > Crt.WindMaxX) {
+    Crt.CurrX = Crt.WindMinX;
+    ++Crt.CurrY;
   }
-  while (CurrY > WindMaxY) {
+  while (Crt.CurrY > Crt.WindMaxY) {
     RemoveLine(1);
-    --CurrY;
+    --Crt.CurrY;
   }
 }
 
@@ -45,10 +47,10 @@ void WriteChar(std::uint8_t c) {
   switch (c) {
     case kBell: break;
     case kBackspace:
-      if (CurrX > WindMinX) --CurrX;
+      if (Crt.CurrX > Crt.WindMinX) --Crt.CurrX;
       break;
-    case kLineFeed: ++CurrY; break;
-    case kCarriageReturn: CurrX = WindMinX; break;
+    case kLineFeed: ++Crt.CurrY; break;
+    case kCarriageReturn: Crt.CurrX = Crt.WindMinX; break;
     default: put_cell(c); break;
   }
   wrap_and_scroll();
@@ -62,13 +64,14 @@ void WriteStr(const ShortString& s) {
 }
 
 void RemoveLine(std::uint32_t line) {
-  const std::uint32_t row = WindMinY + line - 1;  // the line's row on the screen
-  const platform::SmallRect scroll{to_console(WindMinX), to_console(row + 1), to_console(WindMaxX),
-                                   to_console(WindMaxY)};
-  const platform::SmallRect clip{to_console(WindMinX), to_console(row), to_console(WindMaxX),
-                                 to_console(WindMaxY)};
-  const platform::CharInfo fill{' ', TextAttr};
-  platform::ScrollConsoleScreenBufferA(console_out(), &scroll, &clip, cell(WindMinX, row), &fill);
+  const std::uint32_t row = Crt.WindMinY + line - 1;  // the line's row on the screen
+  const platform::SmallRect scroll{to_console(Crt.WindMinX), to_console(row + 1),
+                                   to_console(Crt.WindMaxX), to_console(Crt.WindMaxY)};
+  const platform::SmallRect clip{to_console(Crt.WindMinX), to_console(row),
+                                 to_console(Crt.WindMaxX), to_console(Crt.WindMaxY)};
+  const platform::CharInfo fill{' ', Crt.TextAttr};
+  platform::ScrollConsoleScreenBufferA(console_out(), &scroll, &clip, cell(Crt.WindMinX, row),
+                                       &fill);
 }
 
 std::int16_t CrtWrite(TextRec& t) {
@@ -76,7 +79,7 @@ std::int16_t CrtWrite(TextRec& t) {
   // page while the driver writes, whatever page it was set to.
   const std::uint32_t kept_code_page = platform::GetConsoleOutputCP();
   platform::SetConsoleOutputCP(kTextCodePage);
-  GetScreenCursor(CurrX, CurrY);
+  GetScreenCursor(Crt.CurrX, Crt.CurrY);
 
   // A run holds at most 255 bytes, the buffer 256: a full run goes out
   // before the next byte joins it, so no byte is lost.
@@ -95,7 +98,7 @@ std::int16_t CrtWrite(TextRec& t) {
   }
   WriteStr(run);
 
-  SetScreenCursor(CurrX, CurrY);
+  SetScreenCursor(Crt.CurrX, Crt.CurrY);
   platform::SetConsoleOutputCP(kept_code_page);
   t.BufPos = 0;
   return 0;

@@ -7,11 +7,7 @@
 #include "platform/console_input.h"
 #include "streams/textrec.h"
 
-std::uint8_t ScanCode = 0;
-bool SpecialKey = false;
-bool DoingNumChars = false;
-std::uint8_t DoingNumCode = 0;
-bool CheckEOF = false;
+KeyboardState Keyboard;
 
 namespace {
 
@@ -53,8 +49,8 @@ bool is_modifier_key(std::uint16_t virtual_key) {
 bool compose_digit(std::uint16_t scan_code) {
   for (const KeypadDigit& entry : kKeypadDigits) {
     if (entry.scan_code == scan_code) {
-      DoingNumChars = true;
-      DoingNumCode = static_cast<std::uint8_t>(DoingNumCode * 10 + entry.digit);
+      Keyboard.DoingNumChars = true;
+      Keyboard.DoingNumCode = static_cast<std::uint8_t>(Keyboard.DoingNumCode * 10 + entry.digit);
       return true;
     }
   }
@@ -64,15 +60,15 @@ bool compose_digit(std::uint16_t scan_code) {
 void classify_press(const KeyEventRecord& key) {
   const std::uint32_t state = key.dwControlKeyState;
   if (key.AsciiChar == 0 || (state & (platform::kEnhancedKey | platform::kLeftAltPressed))) {
-    SpecialKey = true;  // RemapScanCode clears it again for Enter
-    ScanCode = RemapScanCode(static_cast<std::uint8_t>(key.wVirtualScanCode),
-                             static_cast<std::uint8_t>(state));
+    Keyboard.SpecialKey = true;  // RemapScanCode clears it again for Enter
+    Keyboard.ScanCode = RemapScanCode(static_cast<std::uint8_t>(key.wVirtualScanCode),
+                                      static_cast<std::uint8_t>(state));
   } else if (key.AsciiChar == kTab && (state & platform::kShiftPressed)) {
-    SpecialKey = true;
-    ScanCode = kShiftTabCode;
+    Keyboard.SpecialKey = true;
+    Keyboard.ScanCode = kShiftTabCode;
   } else {
-    SpecialKey = false;
-    ScanCode = key.AsciiChar;
+    Keyboard.SpecialKey = false;
+    Keyboard.ScanCode = key.AsciiChar;
   }
 }
 
@@ -83,40 +79,41 @@ bool take_press(const KeyEventRecord& key) {
   if (is_modifier_key(key.wVirtualKeyCode)) return false;
   classify_press(key);
   if ((key.dwControlKeyState & kEitherAlt) && compose_digit(key.wVirtualScanCode)) {
-    SpecialKey = false;
-    ScanCode = 0;
+    Keyboard.SpecialKey = false;
+    Keyboard.ScanCode = 0;
     return false;
   }
-  if (ScanCode == 0) {
-    SpecialKey = false;
+  if (Keyboard.ScanCode == 0) {
+    Keyboard.SpecialKey = false;
     return false;
   }
   return true;
 }
 
 bool take_release(const KeyEventRecord& key) {
-  if (key.wVirtualKeyCode != kVkAlt || !DoingNumChars || DoingNumCode == 0) return false;
-  ScanCode = DoingNumCode;
-  DoingNumChars = false;
-  DoingNumCode = 0;
+  if (key.wVirtualKeyCode != kVkAlt || !Keyboard.DoingNumChars || Keyboard.DoingNumCode == 0)
+    return false;
+  Keyboard.ScanCode = Keyboard.DoingNumCode;
+  Keyboard.DoingNumChars = false;
+  Keyboard.DoingNumCode = 0;
   return true;
 }
 
 std::uint32_t queued_records() {
   std::uint32_t count = 0;
-  platform::GetNumberOfConsoleInputEvents(Input.Handle, &count);
+  platform::GetNumberOfConsoleInputEvents(Text.Input.Handle, &count);
   return count;
 }
 
 }  // namespace
 
 bool KeyPressed() {
-  if (ScanCode != 0) return true;
+  if (Keyboard.ScanCode != 0) return true;
   for (std::uint32_t count = queued_records(); count != 0; count = queued_records()) {
     platform::InputRecord record{};
     std::uint32_t taken = 0;
     // A failing read counts as an empty queue, so a broken input never spins.
-    if (!platform::ReadConsoleInputA(Input.Handle, &record, 1, &taken) || taken == 0) break;
+    if (!platform::ReadConsoleInputA(Text.Input.Handle, &record, 1, &taken) || taken == 0) break;
     if (record.EventType != platform::kKeyEvent) continue;
     const bool found =
         record.KeyEvent.bKeyDown != 0 ? take_press(record.KeyEvent) : take_release(record.KeyEvent);
@@ -127,9 +124,9 @@ bool KeyPressed() {
 
 // Any failure counts: an input that cannot be read never brings a key.
 bool key_input_ended() {
-  if (ScanCode != 0) return false;
+  if (Keyboard.ScanCode != 0) return false;
   std::uint32_t count = 0;
-  return !platform::GetNumberOfConsoleInputEvents(Input.Handle, &count);
+  return !platform::GetNumberOfConsoleInputEvents(Text.Input.Handle, &count);
 }
 
 std::uint8_t ReadKey() {
@@ -137,19 +134,11 @@ std::uint8_t ReadKey() {
     if (key_input_ended()) return kKeyCtrlZ;
     platform::Sleep(1);
   }
-  if (SpecialKey) {
-    SpecialKey = false;
+  if (Keyboard.SpecialKey) {
+    Keyboard.SpecialKey = false;
     return 0;
   }
-  const std::uint8_t key = ScanCode;
-  ScanCode = 0;
+  const std::uint8_t key = Keyboard.ScanCode;
+  Keyboard.ScanCode = 0;
   return key;
-}
-
-void reset_keyboard_state() {
-  ScanCode = 0;
-  SpecialKey = false;
-  DoingNumChars = false;
-  DoingNumCode = 0;
-  CheckEOF = false;
 }

@@ -19,11 +19,15 @@ inline constexpr std::uint8_t kScanLeft = 75;
 inline constexpr std::uint8_t kScanRight = 77;
 inline constexpr std::uint8_t kScanEnd = 79;
 
-extern std::uint8_t ScanCode;
-extern bool SpecialKey;
-extern bool DoingNumChars;
-extern std::uint8_t DoingNumCode;
-extern bool CheckEOF;  // a setting; nothing in the program changes it
+// The key reader's state. Tests put it back with `Keyboard = {}`.
+struct KeyboardState {
+  std::uint8_t ScanCode = 0;   // the pending key's code; 0 when none is pending
+  bool SpecialKey = false;     // the pending code is a scan code, after a 0
+  bool DoingNumChars = false;  // an Alt+keypad composition is under way
+  std::uint8_t DoingNumCode = 0;
+  bool CheckEOF = false;  // a setting; nothing in the program changes it
+};
+extern KeyboardState Keyboard;
 extern const std::uint8_t CtrlKeypadKeys[13];
 
 bool KeyPressed();
@@ -34,6 +38,3 @@ std::uint8_t ReadKey();
 // ended (a redirected standard input read to its end) or cannot be read.
 bool key_input_ended();
 std::uint8_t RemapScanCode(std::uint8_t scan_code, std::uint8_t control_key_state);
-
-// Puts the key state back to its start values (for tests).
-void reset_keyboard_state();

@@ -75,7 +75,7 @@ bool clear_line(TextRec& t) {
 }
 
 bool end_of_file(TextRec& t) {
-  if (!CheckEOF) return false;
+  if (!Keyboard.CheckEOF) return false;
   t.BufPtr[t.BufEnd] = kEofMark;
   t.BufEnd += 1;
   return true;
@@ -152,18 +152,18 @@ std::int16_t CrtRead(TextRec& t) {
   // The echo shows the program's own code page, whatever the console had.
   const std::uint32_t noted_code_page = platform::GetConsoleOutputCP();
   platform::SetConsoleOutputCP(kTextCodePage);
-  GetScreenCursor(CurrX, CurrY);
+  GetScreenCursor(Crt.CurrX, Crt.CurrY);
   t.BufPos = 0;
   t.BufEnd = 0;
   bool finished = false;
   while (!finished) {
     if (t.BufPos > t.BufEnd) t.BufEnd = t.BufPos;
-    SetScreenCursor(CurrX, CurrY);
+    SetScreenCursor(Crt.CurrX, Crt.CurrY);
     finished = take_key(t);
   }
   platform::SetConsoleOutputCP(noted_code_page);
   t.BufPos = 0;
-  SetScreenCursor(CurrX, CurrY);
+  SetScreenCursor(Crt.CurrX, Crt.CurrY);
   return 0;
 }
 

@@ -81,7 +81,7 @@ std::uint8_t RemapScanCode(std::uint8_t scan_code, std::uint8_t control_key_stat
   const Mapping mapping = mapping_for(scan_code, column_for(control_key_state));
   switch (mapping.rule) {
     case Rule::kFixed: return mapping.value;
-    case Rule::kOrdinary: SpecialKey = false; return mapping.value;
+    case Rule::kOrdinary: Keyboard.SpecialKey = false; return mapping.value;
     case Rule::kCtrlKeypad: return CtrlKeypadKeys[scan_code - kFirstKeypadScan];
     case Rule::kScan:
     case Rule::kDigit: break;

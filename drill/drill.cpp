@@ -14,14 +14,7 @@
 #include "runtime/modules.h"
 #include "streams/textrec.h"
 
-std::int16_t A = 0;
-std::int16_t B = 0;
-std::int16_t C = 0;
-std::int16_t O = 0;
-std::int16_t N = 0;
-std::int16_t I = 0;
-
-void reset_drill_state() { A = B = C = O = N = I = 0; }
+DrillState Drill;
 
 #define DRILL_INLINE [[gnu::always_inline]] inline
 
@@ -88,38 +81,38 @@ DRILL_INLINE void ask_count() {
   ClrScr();
   put(kPromptCount);
   end_write();
-  read_value(N);
+  read_value(Drill.N);
   GotoXY(22, 14);
   put(kInstruction);
   end_write();
   Randomize();
-  O = 0;
+  Drill.O = 0;
 }
 
 DRILL_INLINE void run_example() {
   Window(30, 5, 50, 11);
   TextBackground(3);
   ClrScr();
-  A = checked_store(checked_add(Random(8), 2));
-  B = checked_store(checked_add(Random(8), 2));
+  Drill.A = checked_store(checked_add(Random(8), 2));
+  Drill.B = checked_store(checked_add(Random(8), 2));
   GotoXY(6, 2);
   put(kQuestion);
   end_writeln();
   GotoXY(8, 4);
-  put(A);
+  put(Drill.A);
   put_char('*');
-  put(B);
+  put(Drill.B);
   put_char('=');
   end_write();
-  read_value(C);
+  read_value(Drill.C);
   GotoXY(8, 6);
-  if (checked_mul(A, B) == C) {
+  if (checked_mul(Drill.A, Drill.B) == Drill.C) {
     put(kRight);
     end_write();
   } else {
     put(kWrong);
     end_write();
-    O = checked_store(checked_add(O, 1));
+    Drill.O = checked_store(checked_add(Drill.O, 1));
   }
   wait_enter();
 }
@@ -136,9 +129,9 @@ DRILL_INLINE void show_results() {
   TextBackground(1);
   ClrScr();
   put(kMistakes);
-  put(O);
+  put(Drill.O);
   end_writeln();
-  put(grade_text(O));
+  put(grade_text(Drill.O));
   end_write();
   wait_enter();
 }
@@ -148,13 +141,13 @@ DRILL_INLINE void show_results() {
 void drill_main() {
   InitializeModules();
   ask_count();
-  const std::int16_t last = N;
-  I = 1;
+  const std::int16_t last = Drill.N;
+  Drill.I = 1;
   if (last >= 1) {
     for (;;) {
       run_example();
-      if (I == last) break;
-      ++I;
+      if (Drill.I == last) break;
+      ++Drill.I;
     }
   }
   show_results();

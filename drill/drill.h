@@ -2,6 +2,3 @@
 #pragma once
 
 [[noreturn]] void drill_main();
-
-// Puts the drill's variables back to their start values (for tests).
-void reset_drill_state();

@@ -9,7 +9,7 @@ constexpr std::int32_t kShift = 397;
 constexpr std::uint32_t kMatrixA = 0x9908B0DFu;
 constexpr std::uint32_t kUpperMask = 0x80000000u;
 constexpr std::uint32_t kLowerMask = 0x7FFFFFFFu;
-constexpr std::int32_t kNeverSeeded = 625;
+constexpr std::int32_t kNeverSeeded = kMtNeverSeeded;
 
 std::uint32_t twist_word(std::uint32_t upper, std::uint32_t lower, std::uint32_t far) {
   const std::uint32_t y = (upper & kUpperMask) | (lower & kLowerMask);
@@ -18,9 +18,10 @@ std::uint32_t twist_word(std::uint32_t upper, std::uint32_t lower, std::uint32_t
 
 void twist() {
   for (std::int32_t k = 0; k < kStateSize; ++k) {
-    mt[k] = twist_word(mt[k], mt[(k + 1) % kStateSize], mt[(k + kShift) % kStateSize]);
+    Drill.mt[k] = twist_word(Drill.mt[k], Drill.mt[(k + 1) % kStateSize],
+                             Drill.mt[(k + kShift) % kStateSize]);
   }
-  mti = 0;
+  Drill.mti = 0;
 }
 
 std::uint32_t temper(std::uint32_t y) {
@@ -33,32 +34,28 @@ std::uint32_t temper(std::uint32_t y) {
 
 }  // namespace
 
-std::uint32_t RandSeed = 0;
-std::uint32_t OldRandSeed = 0;
-std::uint32_t mt[624] = {};
-std::int32_t mti = kNeverSeeded;
-
-void Randomize() { RandSeed = platform::GetTickCount(); }
+void Randomize() { Drill.RandSeed = platform::GetTickCount(); }
 
 void sgenrand_MT19937(std::uint32_t s) {
-  mt[0] = s;
+  Drill.mt[0] = s;
   for (std::int32_t i = 1; i < kStateSize; ++i) {
-    mt[i] = 1812433253u * (mt[i - 1] ^ (mt[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
+    Drill.mt[i] =
+        1812433253u * (Drill.mt[i - 1] ^ (Drill.mt[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
   }
-  mti = kStateSize;
+  Drill.mti = kStateSize;
 }
 
 std::uint32_t genrand_MT19937() {
-  if (RandSeed != OldRandSeed) mti = kNeverSeeded;
-  if (mti >= kStateSize) {
-    if (mti == kNeverSeeded) {
-      sgenrand_MT19937(RandSeed);
-      RandSeed = ~RandSeed;
-      OldRandSeed = RandSeed;
+  if (Drill.RandSeed != Drill.OldRandSeed) Drill.mti = kNeverSeeded;
+  if (Drill.mti >= kStateSize) {
+    if (Drill.mti == kNeverSeeded) {
+      sgenrand_MT19937(Drill.RandSeed);
+      Drill.RandSeed = ~Drill.RandSeed;
+      Drill.OldRandSeed = Drill.RandSeed;
     }
     twist();
   }
-  return temper(mt[mti++]);
+  return temper(Drill.mt[Drill.mti++]);
 }
 
 std::int32_t Random(std::int32_t l) {
@@ -66,11 +63,4 @@ std::int32_t Random(std::int32_t l) {
   const std::int64_t u = genrand_MT19937();
   // An arithmetic shift rounds down, also for a negative product.
   return static_cast<std::int32_t>((u * l) >> 32);
-}
-
-void reset_random_state() {
-  RandSeed = 0;
-  OldRandSeed = 0;
-  for (auto& word : mt) word = 0;
-  mti = kNeverSeeded;
 }

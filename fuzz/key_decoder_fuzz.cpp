@@ -21,12 +21,37 @@
 #include <vector>
 
 #include "platform/common/redirected_keys.h"
+#include "platform/common/ring_queue.h"
 #include "platform/posix/keys/key_decoder.h"
 
 namespace {
 
 using platform::InputRecord;
-using platform::posix::KeyDecoder;
+using platform::posix::CursorReport;
+using platform::posix::ModeReport;
+using platform::posix::SecondaryAttributes;
+using platform::posix::TerminalVersion;
+
+// The decoder with a small record queue for its keys; answers are dropped.
+class Decoder final : platform::posix::KeySink, platform::posix::AnswerSink {
+ public:
+  static constexpr std::size_t kQueueCapacity = 64;
+  platform::posix::KeyDecoder d{*this, *this};
+  platform::RingQueue<InputRecord, kQueueCapacity> queue;
+
+ private:
+  std::size_t room() const override { return kQueueCapacity - queue.size(); }
+  void key(const InputRecord& record) override { check_room(queue.push(record)); }
+  void kitty_flags(unsigned) override {}
+  void cursor_report(CursorReport) override {}
+  void device_attributes() override {}
+  void mode_report(const ModeReport&) override {}
+  void secondary_attributes(const SecondaryAttributes&) override {}
+  void terminal_version(const TerminalVersion&) override {}
+  static void check_room(bool pushed) {
+    if (!pushed) std::abort();
+  }
+};
 
 void check(bool ok) {
   if (!ok) std::abort();
@@ -48,14 +73,13 @@ bool same(const InputRecord& a, const InputRecord& b) {
 }
 
 // Feeds everything, draining the queue whenever the decoder stops.
-void feed_all(KeyDecoder& d, std::span<const std::uint8_t> bytes, std::uint32_t now,
+void feed_all(Decoder& decoder, std::span<const std::uint8_t> bytes, std::uint32_t now,
               std::vector<InputRecord>& out) {
   while (true) {
-    const std::size_t taken = d.feed(bytes, now);
-    check(d.queued() <= KeyDecoder::kQueueCapacity);
-    check(d.held_bytes() <= KeyDecoder::kMaxSequence);
+    const std::size_t taken = decoder.d.feed(bytes, now);
+    check(decoder.d.held_bytes() <= platform::posix::KeyDecoder::kMaxSequence);
     InputRecord r;
-    while (d.pop(r)) {
+    while (decoder.queue.pop(r)) {
       check_record(r);
       out.push_back(r);
     }
@@ -85,11 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t setup = input[0];
   input = input.subspan(1);
 
-  KeyDecoder whole;
-  KeyDecoder split;
-  for (KeyDecoder* d : {&whole, &split}) {
-    d->set_kitty_flags(setup & 0x1F);
-    d->expect_cursor_report((setup & 0x20) != 0);
+  Decoder whole;
+  Decoder split;
+  for (Decoder* d : {&whole, &split}) {
+    d->d.set_kitty_flags(setup & 0x1F);
+    d->d.expect_cursor_report((setup & 0x20) != 0);
   }
   std::vector<InputRecord> a, b;
   std::uint32_t now = 0xFFFFFF00u;  // crosses the counter's wrap
@@ -102,11 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t cut = length == 0 ? 0 : (now * 2654435761u) % (length + 1);
     feed_all(split, chunk.first(cut), now, b);
     feed_all(split, chunk.subspan(cut), now, b);
-    check(whole.deadline() == split.deadline());
+    check(whole.d.deadline() == split.d.deadline());
   }
-  for (KeyDecoder* d : {&whole, &split}) {
-    d->expire(now + 10'000);
-    check(!d->deadline().has_value());
+  for (Decoder* d : {&whole, &split}) {
+    d->d.expire(now + 10'000);
+    check(!d->d.deadline().has_value());
     feed_all(*d, {}, now + 10'000, d == &whole ? a : b);
   }
   check(a.size() == b.size());

@@ -5,11 +5,9 @@
 #include "platform/frames.h"
 #include "platform/process.h"
 #include "runtime/exitpath.h"
-#include "runtime/frame_walk.h"
 #include "runtime/process_state.h"
+#include "runtime/runtime_state.h"
 #include "streams/textrec.h"
-
-std::jmp_buf* frame_walk_guard = nullptr;
 
 const BackTraceStrFuncType BackTraceStrFunc = SysBackTraceStr;
 
@@ -74,8 +72,8 @@ void walk_frames(TextRec& stream, const void* address, void* frame) {
 void Dump_Stack(TextRec& stream, void* frame, const void* address) {
   std::jmp_buf guard;
   if (setjmp(guard) == 0) {
-    frame_walk_guard = &guard;
+    Runtime.frame_walk_guard = &guard;
     walk_frames(stream, address, frame);
   }
-  frame_walk_guard = nullptr;
+  Runtime.frame_walk_guard = nullptr;
 }

@@ -5,21 +5,18 @@
 
 #include "platform/frames.h"
 #include "runtime/exitpath.h"
-#include "runtime/frame_walk.h"
 #include "runtime/modules.h"
+#include "runtime/runtime_state.h"
 #include "streams/textrec.h"
 
-std::uint16_t ErrorCode = 0;
-const void* ErrorAddr = nullptr;
-void* ErrorBase = nullptr;
-std::uint32_t operatingsystem_result = 0;
+RuntimeState Runtime;
 
 // The checks keep their own frame so that HandleErrorFrame finds the place
 // of the check in its caller.
 [[gnu::noinline]] void IOCheck() {
-  if (InOutRes == 0) return;
-  const std::uint16_t code = InOutRes;
-  InOutRes = 0;
+  if (Text.InOutRes == 0) return;
+  const std::uint16_t code = Text.InOutRes;
+  Text.InOutRes = 0;
   HandleErrorFrame(code, __builtin_frame_address(0));
 }
 
@@ -36,21 +33,13 @@ std::uint32_t operatingsystem_result = 0;
   HandleErrorAddrFrame(code, caller.address, caller.frame);
   // Only a guarded frame walk comes back from there, and no check runs
   // inside one.
-  Halt(ErrorCode);
+  Halt(Runtime.ErrorCode);
 }
 
 void HandleErrorAddrFrame(std::uint16_t code, const void* address, void* frame) {
-  ErrorCode = code;
-  ErrorAddr = address;
-  ErrorBase = frame;
-  if (frame_walk_guard != nullptr) std::longjmp(*frame_walk_guard, 1);
-  Halt(ErrorCode);
-}
-
-void reset_error_state() {
-  ErrorCode = 0;
-  ErrorAddr = nullptr;
-  ErrorBase = nullptr;
-  operatingsystem_result = 0;
-  frame_walk_guard = nullptr;
+  Runtime.ErrorCode = code;
+  Runtime.ErrorAddr = address;
+  Runtime.ErrorBase = frame;
+  if (Runtime.frame_walk_guard != nullptr) std::longjmp(*Runtime.frame_walk_guard, 1);
+  Halt(Runtime.ErrorCode);
 }

@@ -4,10 +4,7 @@
 
 #include <cstdint>
 
-extern std::uint16_t ErrorCode;
-extern const void* ErrorAddr;  // code address; nil when no error is pending
-extern void* ErrorBase;        // call frame in which the error was detected
-extern std::uint32_t operatingsystem_result;
+#include "runtime/runtime_state.h"
 
 // The checks. Each raises through HandleErrorFrame with its own frame, so the
 // error address is the place right after the check in its caller.
@@ -19,6 +16,3 @@ void IOCheck();
 // Records the error and ends the program, unless a guarded frame walk is
 // under way: then the walk ends and this returns to it.
 void HandleErrorAddrFrame(std::uint16_t code, const void* address, void* frame);
-
-// Puts the run-time error state back to its start values (for tests).
-void reset_error_state();

@@ -8,7 +8,7 @@
 #include "runtime/report.h"
 
 void Halt(std::uint16_t code) {
-  operatingsystem_result = code;
+  Runtime.operatingsystem_result = code;
   Do_Exit();
 }
 
@@ -21,7 +21,7 @@ void InternalExit() {
   FinalizeModules();
   // A fault at address 0 records a nil ErrorAddr; its code still says that
   // an error is pending.
-  if (ErrorAddr != nullptr || ErrorCode != 0) write_error_report();
+  if (Runtime.ErrorAddr != nullptr || Runtime.ErrorCode != 0) write_error_report();
   SysFlushStdIO();
   // No argument list and no memory manager hold anything to release.
 }
@@ -29,11 +29,11 @@ void InternalExit() {
 void System_Exit() {
   // The streams of a console program stay open until the process ends.
   Remove_Exception_Handlers();
-  platform::ExitProcess(operatingsystem_result);
+  platform::ExitProcess(Runtime.operatingsystem_result);
 }
 
 void SysFlushStdIO() {
-  TextRec* const streams[] = {&Output, &ErrOutput, &StdOut, &StdErr};
+  TextRec* const streams[] = {&Text.Output, &Text.ErrOutput, &Text.StdOut, &Text.StdErr};
   for (TextRec* t : streams) {
     if (t->Mode == fmOutput) Flush(*t);
   }

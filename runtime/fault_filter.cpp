@@ -8,10 +8,6 @@
 #include "platform/exceptions.h"
 #include "runtime/fpu.h"
 
-std::uint8_t ExceptLevel = 0;
-const void* ExceptEip[kMaxExceptLevel] = {};
-std::uint8_t ExceptError[kMaxExceptLevel] = {};
-bool ResetFPU[kMaxExceptLevel] = {};
 std::uint32_t program_stack_segment = 0;
 
 namespace {
@@ -69,11 +65,11 @@ std::int32_t SysWin32_I386_Exception_Handler(ExceptionPointers* fault) {
     context.Ip += kSseProbeLength;
     return kExceptionContinueExecution;
   }
-  if (ExceptLevel >= kMaxExceptLevel) return kExceptionContinueSearch;
-  ExceptEip[ExceptLevel] = record.ExceptionAddress;
-  ExceptError[ExceptLevel] = chosen.error;
-  ResetFPU[ExceptLevel] = chosen.reset_fpu;
-  ++ExceptLevel;
+  if (Runtime.ExceptLevel >= kMaxExceptLevel) return kExceptionContinueSearch;
+  Runtime.ExceptEip[Runtime.ExceptLevel] = record.ExceptionAddress;
+  Runtime.ExceptError[Runtime.ExceptLevel] = chosen.error;
+  Runtime.ResetFPU[Runtime.ExceptLevel] = chosen.reset_fpu;
+  ++Runtime.ExceptLevel;
   context.Ip = reinterpret_cast<std::uintptr_t>(&JumpToHandleErrorFrame);
   return kExceptionContinueExecution;
 }
@@ -81,12 +77,3 @@ std::int32_t SysWin32_I386_Exception_Handler(ExceptionPointers* fault) {
 void Install_Exception_Handlers() { SetUnhandledExceptionFilter(SysWin32_I386_Exception_Handler); }
 
 void Remove_Exception_Handlers() { SetUnhandledExceptionFilter(nullptr); }
-
-void reset_fault_state() {
-  ExceptLevel = 0;
-  for (int i = 0; i < kMaxExceptLevel; ++i) {
-    ExceptEip[i] = nullptr;
-    ExceptError[i] = 0;
-    ResetFPU[i] = false;
-  }
-}

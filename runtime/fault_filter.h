@@ -4,14 +4,7 @@
 #include <cstdint>
 
 #include "platform/exceptions.h"
-
-inline constexpr int kMaxExceptLevel = 16;
-
-// Faults accepted by the filter and not yet handed to the exit path.
-extern std::uint8_t ExceptLevel;
-extern const void* ExceptEip[kMaxExceptLevel];
-extern std::uint8_t ExceptError[kMaxExceptLevel];
-extern bool ResetFPU[kMaxExceptLevel];
+#include "runtime/runtime_state.h"
 
 // Stack identity recorded at entry; a fault on any other stack is declined.
 extern std::uint32_t program_stack_segment;
@@ -27,6 +20,3 @@ std::int32_t SysWin32_I386_Exception_Handler(platform::ExceptionPointers* fault)
 extern "C" [[noreturn]] void JumpToHandleErrorFrame();
 
 bool Is_Prefetch(const void* address);
-
-// Puts the filter state back to its start values (for tests).
-void reset_fault_state();

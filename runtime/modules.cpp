@@ -24,7 +24,3 @@ void FinalizeModules() {
     if (final != nullptr) final();
   }
 }
-
-void reset_module_state() {
-  if (EntryInformation.InitFinal != nullptr) EntryInformation.InitFinal->initialized = 0;
-}

@@ -21,6 +21,3 @@ struct InitFinalTable {
 // Both run the table the entry was given; without one they do nothing.
 void InitializeModules();
 void FinalizeModules();
-
-// Puts the given table's count of started modules back to 0 (for tests).
-void reset_module_state();

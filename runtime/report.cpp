@@ -15,14 +15,14 @@ constexpr ShortString kAt = make_shortstring(" at $");
 // its result pending, the rest of the report then does nothing, and the exit
 // goes on.
 void write_error_report() {
-  TextRec& out = StdOut;
+  TextRec& out = Text.StdOut;
   write_text_shortstr(0, out, kRuntimeError);
-  write_text_uint(0, out, ErrorCode);
+  write_text_uint(0, out, Runtime.ErrorCode);
   write_text_shortstr(0, out, kAt);
-  write_text_shortstr(0, out, HexStr(ErrorAddr));
+  write_text_shortstr(0, out, HexStr(Runtime.ErrorAddr));
   writeln_end(out);
-  write_text_shortstr(0, out, BackTraceStrFunc(ErrorAddr));
+  write_text_shortstr(0, out, BackTraceStrFunc(Runtime.ErrorAddr));
   writeln_end(out);
-  Dump_Stack(out, ErrorBase, ErrorAddr);
+  Dump_Stack(out, Runtime.ErrorBase, Runtime.ErrorAddr);
   writeln_end(out);
 }

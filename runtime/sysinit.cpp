@@ -37,6 +37,6 @@ void SysInit() {
   SysResetFPU();
   SysInitFPU();
   SysInitStdIO();
-  InOutRes = 0;
-  Errno = 0;
+  Text.InOutRes = 0;
+  Text.Errno = 0;
 }

@@ -3,7 +3,7 @@
 
 void Errno2InOutRes() {
   using namespace platform;
-  const std::uint32_t e = Errno;
+  const std::uint32_t e = Text.Errno;
   std::uint16_t result = static_cast<std::uint16_t>(e & 0xFFFF);
   if (e >= kErrorWriteProtect && e <= kErrorGenFailure) {
     // The disk and device errors keep their order, moved up to 150..162.
@@ -13,6 +13,6 @@ void Errno2InOutRes() {
   } else if (e == kErrorDiskFull) {
     result = 101;
   }
-  Errno = 0;
-  InOutRes = result;
+  Text.Errno = 0;
+  Text.InOutRes = result;
 }

@@ -7,7 +7,7 @@
 std::int16_t FileOpenFunc(TextRec&) {
   // Streams are only ever opened on handles the process already has, or by
   // the console driver; there is no file system behind a name.
-  Errno = platform::kErrorFileNotFound;
+  Text.Errno = platform::kErrorFileNotFound;
   Errno2InOutRes();
   return 0;
 }
@@ -23,7 +23,7 @@ std::int16_t FileReadFunc(TextRec& t) {
 std::int16_t FileWriteFunc(TextRec& t) {
   if (t.BufPos <= 0) return 0;
   const auto count = static_cast<std::uint32_t>(std::min(t.BufPos, kTextBufSize));
-  if (Do_Write(t.Handle, t.Buffer, count) != count) InOutRes = 101;
+  if (Do_Write(t.Handle, t.Buffer, count) != count) Text.InOutRes = 101;
   t.BufPos = 0;
   return 0;
 }

@@ -28,10 +28,10 @@ bool counts_characters(std::uint32_t handle) {
 std::uint32_t Do_Read(std::uint32_t handle, void* buffer, std::uint32_t count) {
   std::uint32_t got = 0;
   if (platform::ReadFile(handle, buffer, count, &got)) return std::min(got, count);
-  Errno = platform::GetLastError();
-  if (Errno == platform::kErrorBrokenPipe) {
+  Text.Errno = platform::GetLastError();
+  if (Text.Errno == platform::kErrorBrokenPipe) {
     // The writer has gone: that is the end of the input, not a failure.
-    Errno = 0;
+    Text.Errno = 0;
   } else {
     Errno2InOutRes();
   }
@@ -46,7 +46,7 @@ std::uint32_t Do_Write(std::uint32_t handle, const void* buffer, std::uint32_t c
   while (total < count) {
     std::uint32_t written = 0;
     if (!platform::WriteFile(handle, bytes + total, count - total, &written)) {
-      Errno = platform::GetLastError();
+      Text.Errno = platform::GetLastError();
       Errno2InOutRes();
       return 0;
     }

@@ -20,5 +20,5 @@ inline bool read_at_end(const TextRec& t) {
 // True when no byte can be taken: the buffer is used up, or the byte at the
 // read position is the end-of-input mark.
 inline bool read_blocked(const TextRec& t) {
-  return read_at_end(t) || (CtrlZMarksEOF && t.Buffer[t.BufPos] == 26);
+  return read_at_end(t) || (Text.CtrlZMarksEOF && t.Buffer[t.BufPos] == 26);
 }

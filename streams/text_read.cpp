@@ -20,9 +20,9 @@ bool refill_if_used_up(TextRec& t) {
 }  // namespace
 
 bool CheckRead(TextRec& t) {
-  if (InOutRes != 0) return false;
+  if (Text.InOutRes != 0) return false;
   if (t.Mode != fmInput) {
-    InOutRes = t.Mode == fmOutput ? 104 : 103;
+    Text.InOutRes = t.Mode == fmOutput ? 104 : 103;
     return false;
   }
   refill_if_used_up(t);
@@ -65,7 +65,7 @@ void read_text_sint(TextRec& t, std::int32_t& value) {
   if (token.len == 0) return;
   std::int32_t err = 0;
   value = val_sint_shortstr(token, err);
-  if (err != 0) InOutRes = 106;
+  if (err != 0) Text.InOutRes = 106;
 }
 
 void readln_end(TextRec& t) {

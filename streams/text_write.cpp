@@ -14,7 +14,7 @@ namespace {
 bool empty_buffer(TextRec& t) {
   call_driver(t.InOutFunc, t);
   if (t.BufPos >= 0 && t.BufPos < kTextBufSize) return true;
-  if (InOutRes == 0) InOutRes = 101;
+  if (Text.InOutRes == 0) Text.InOutRes = 101;
   return false;
 }
 
@@ -54,9 +54,9 @@ void WriteBlanks(TextRec& t, std::int32_t count) {
 }
 
 void write_text_shortstr(std::int32_t width, TextRec& t, const ShortString& s) {
-  if (InOutRes != 0) return;
+  if (Text.InOutRes != 0) return;
   if (t.Mode != fmOutput) {
-    InOutRes = not_output_result(t);
+    Text.InOutRes = not_output_result(t);
     return;
   }
   if (width > s.len) WriteBlanks(t, width - s.len);
@@ -64,19 +64,19 @@ void write_text_shortstr(std::int32_t width, TextRec& t, const ShortString& s) {
 }
 
 void write_text_sint(std::int32_t width, TextRec& t, std::int32_t value) {
-  if (InOutRes != 0) return;
+  if (Text.InOutRes != 0) return;
   write_text_shortstr(width, t, Int_Str(value));
 }
 
 void write_text_uint(std::int32_t width, TextRec& t, std::uint32_t value) {
-  if (InOutRes != 0) return;
+  if (Text.InOutRes != 0) return;
   write_text_shortstr(width, t, Int_Str(value));
 }
 
 void write_text_char(std::int32_t width, TextRec& t, std::uint8_t c) {
-  if (InOutRes != 0) return;
+  if (Text.InOutRes != 0) return;
   if (t.Mode != fmOutput) {
-    InOutRes = t.Mode == fmClosed ? 103 : 105;
+    Text.InOutRes = t.Mode == fmClosed ? 103 : 105;
     return;
   }
   if (width > 1) WriteBlanks(t, width - 1);
@@ -89,9 +89,9 @@ void write_text_char(std::int32_t width, TextRec& t, std::uint8_t c) {
 void write_end(TextRec& t) { call_driver(t.FlushFunc, t); }
 
 void writeln_end(TextRec& t) {
-  if (InOutRes != 0) return;
+  if (Text.InOutRes != 0) return;
   if (t.Mode != fmOutput) {
-    InOutRes = not_output_result(t);
+    Text.InOutRes = not_output_result(t);
     return;
   }
   WriteBuffer(t, t.LineEnd + 1, std::min<std::int32_t>(t.LineEnd[0], 3));

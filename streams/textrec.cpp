@@ -5,26 +5,12 @@
 #include "platform/files.h"
 #include "streams/stream_driver.h"
 
-std::uint16_t InOutRes = 0;
-std::uint32_t Errno = 0;
-
-bool CtrlZMarksEOF = true;
-std::int32_t DefaultTextLineBreakStyle = 1;
-
-std::uint32_t StdInputHandle = 0;
-std::uint32_t StdOutputHandle = 0;
-std::uint32_t StdErrorHandle = 0;
-
-TextRec Input{};
-TextRec Output{};
-TextRec ErrOutput{};
-TextRec StdOut{};
-TextRec StdErr{};
+TextState Text;
 
 namespace {
 
 void set_line_end(TextRec& t) {
-  switch (DefaultTextLineBreakStyle) {
+  switch (Text.DefaultTextLineBreakStyle) {
     case 0:
       t.LineEnd[0] = 1;
       t.LineEnd[1] = 10;
@@ -43,15 +29,15 @@ void set_line_end(TextRec& t) {
 }
 
 bool is_std_handle(std::uint32_t h) {
-  return h == StdInputHandle || h == StdOutputHandle || h == StdErrorHandle;
+  return h == Text.StdInputHandle || h == Text.StdOutputHandle || h == Text.StdErrorHandle;
 }
 
 bool is_open(const TextRec& t) { return t.Mode == fmInput || t.Mode == fmOutput; }
 
 }  // namespace
 
-TextRec& get_input() { return Input; }
-TextRec& get_output() { return Output; }
+TextRec& get_input() { return Text.Input; }
+TextRec& get_output() { return Text.Output; }
 
 void Assign(TextRec& t, const ShortString& name) {
   t = TextRec{};
@@ -68,28 +54,28 @@ void OpenText(TextRec& t, std::int32_t mode) {
   if (is_open(t) || t.Mode == fmInOut) {
     Close(t);
   } else if (t.Mode != fmClosed) {
-    InOutRes = 102;
+    Text.InOutRes = 102;
     return;
   }
   t.Mode = mode;
   t.BufPos = 0;
   t.BufEnd = 0;
   call_driver(t.OpenFunc, t);
-  if (InOutRes != 0) t.Mode = fmClosed;
+  if (Text.InOutRes != 0) t.Mode = fmClosed;
 }
 
 void Reset(TextRec& t) {
-  if (InOutRes == 0) OpenText(t, fmInput);
+  if (Text.InOutRes == 0) OpenText(t, fmInput);
 }
 
 void Rewrite(TextRec& t) {
-  if (InOutRes == 0) OpenText(t, fmOutput);
+  if (Text.InOutRes == 0) OpenText(t, fmOutput);
 }
 
 void Close(TextRec& t) {
-  if (InOutRes != 0) return;
+  if (Text.InOutRes != 0) return;
   if (!is_open(t)) {
-    InOutRes = 103;
+    Text.InOutRes = 103;
     return;
   }
   if (t.Mode == fmOutput) call_driver(t.InOutFunc, t);
@@ -101,11 +87,11 @@ void Close(TextRec& t) {
 }
 
 void Flush(TextRec& t) {
-  if (InOutRes != 0) return;
+  if (Text.InOutRes != 0) return;
   if (t.Mode == fmOutput) {
     call_driver(t.InOutFunc, t);
   } else {
-    InOutRes = t.Mode == fmInput ? 105 : 103;
+    Text.InOutRes = t.Mode == fmInput ? 105 : 103;
   }
 }
 
@@ -124,23 +110,12 @@ void OpenStdIO(TextRec& t, std::int32_t mode, std::uint32_t handle) {
 }
 
 void SysInitStdIO() {
-  StdInputHandle = platform::GetStdHandle(platform::kStdInputHandle);
-  StdOutputHandle = platform::GetStdHandle(platform::kStdOutputHandle);
-  StdErrorHandle = platform::GetStdHandle(platform::kStdErrorHandle);
-  OpenStdIO(Input, fmInput, StdInputHandle);
-  OpenStdIO(Output, fmOutput, StdOutputHandle);
-  OpenStdIO(ErrOutput, fmOutput, StdErrorHandle);
-  OpenStdIO(StdOut, fmOutput, StdOutputHandle);
-  OpenStdIO(StdErr, fmOutput, StdErrorHandle);
-}
-
-void reset_text_state() {
-  InOutRes = 0;
-  Errno = 0;
-  CtrlZMarksEOF = true;
-  DefaultTextLineBreakStyle = 1;
-  StdInputHandle = 0;
-  StdOutputHandle = 0;
-  StdErrorHandle = 0;
-  for (TextRec* t : {&Input, &Output, &ErrOutput, &StdOut, &StdErr}) *t = TextRec{};
+  Text.StdInputHandle = platform::GetStdHandle(platform::kStdInputHandle);
+  Text.StdOutputHandle = platform::GetStdHandle(platform::kStdOutputHandle);
+  Text.StdErrorHandle = platform::GetStdHandle(platform::kStdErrorHandle);
+  OpenStdIO(Text.Input, fmInput, Text.StdInputHandle);
+  OpenStdIO(Text.Output, fmOutput, Text.StdOutputHandle);
+  OpenStdIO(Text.ErrOutput, fmOutput, Text.StdErrorHandle);
+  OpenStdIO(Text.StdOut, fmOutput, Text.StdOutputHandle);
+  OpenStdIO(Text.StdErr, fmOutput, Text.StdErrorHandle);
 }

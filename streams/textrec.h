@@ -35,25 +35,30 @@ struct TextRec {
   std::uint8_t Buffer[kTextBufSize];
 };
 
-// Pending I/O result; 0 means none.
-extern std::uint16_t InOutRes;
-// Last operating-system error number, consumed by Errno2InOutRes.
-extern std::uint32_t Errno;
-
-// Settings: nothing in the program changes them.
-extern bool CtrlZMarksEOF;
-extern std::int32_t DefaultTextLineBreakStyle;
-
-extern std::uint32_t StdInputHandle;
-extern std::uint32_t StdOutputHandle;
-extern std::uint32_t StdErrorHandle;
 inline constexpr std::uint32_t UnusedHandle = 0xFFFFFFFFu;
 
-extern TextRec Input;
-extern TextRec Output;
-extern TextRec ErrOutput;
-extern TextRec StdOut;
-extern TextRec StdErr;
+// The text streams' state: the pending I/O result, the settings, the
+// standard handles and the five standard streams. Tests put it back with
+// `Text = {}`.
+struct TextState {
+  std::uint16_t InOutRes = 0;  // pending I/O result; 0 means none
+  std::uint32_t Errno = 0;     // last operating-system error number, consumed by Errno2InOutRes
+
+  // Settings: nothing in the program changes them.
+  bool CtrlZMarksEOF = true;
+  std::int32_t DefaultTextLineBreakStyle = 1;
+
+  std::uint32_t StdInputHandle = 0;
+  std::uint32_t StdOutputHandle = 0;
+  std::uint32_t StdErrorHandle = 0;
+
+  TextRec Input{};
+  TextRec Output{};
+  TextRec ErrOutput{};
+  TextRec StdOut{};
+  TextRec StdErr{};
+};
+extern TextState Text;
 
 TextRec& get_input();
 TextRec& get_output();
@@ -98,7 +103,3 @@ bool CheckRead(TextRec& t);
 bool NextChar(TextRec& t, ShortString& s, std::int32_t limit);
 bool IgnoreSpaces(TextRec& t);
 void ReadNumeric(TextRec& t, ShortString& s, std::int32_t limit);
-
-// Puts the layer's global state and the five standard streams back to their
-// start values (for tests).
-void reset_text_state();

@@ -21,6 +21,7 @@ class FakeFiles {
   void clear() { count_ = 0; }
   Handle add(testing::FakeFile& file);
   FakeSlot* find(Handle h);
+  const FakeSlot* find(Handle h) const { return const_cast<FakeFiles*>(this)->find(h); }
 
  private:
   // Far above any descriptor number, so a fake never shadows a real file.

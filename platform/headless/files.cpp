@@ -77,19 +77,6 @@ bool CloseHandle(Handle h) {
   return c.is_std(h) || fail(kErrorInvalidHandle);
 }
 
-bool GetConsoleMode(Handle h, std::uint32_t* mode) {
-  std::uint32_t value = 0;
-  if (h == headless::kConsoleOut) {
-    value = kDefaultOutputMode;
-  } else if (h == headless::kConsoleIn) {
-    value = kDefaultInputMode;
-  } else {
-    return fail(kErrorInvalidHandle);
-  }
-  if (mode) *mode = value;
-  return true;
-}
-
 std::uint32_t GetLastError() { return HeadlessConsole::instance().last_error(); }
 
 }  // namespace platform

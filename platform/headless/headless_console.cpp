@@ -1,13 +1,15 @@
 #include "platform/headless/headless_console.h"
 
+#include <array>
+#include <span>
+
 #include "platform/files.h"
 
-namespace platform {
-
-ModelConsole& model_console() { return headless::HeadlessConsole::instance(); }
-
-namespace headless {
+namespace platform::headless {
 namespace {
+
+// The console calls of the model act on this console from the start.
+[[maybe_unused]] const bool g_handed_over = (use_model_console(HeadlessConsole::instance()), true);
 
 int std_index(std::int32_t which) {
   switch (which) {
@@ -48,9 +50,7 @@ void HeadlessConsole::reset(const testing::HeadlessOptions& options) {
   fakes_.clear();
   captured_stdout_.clear();
   captured_stderr_.clear();
-  input_records_.clear();
-  redirected_ = RedirectedKeyDecoder{};
-  input_ended_ = false;
+  input_ = InputQueue{};
 }
 
 Handle HeadlessConsole::std_handle(std::int32_t which) const {
@@ -63,5 +63,28 @@ void HeadlessConsole::set_std_handle(std::int32_t which, Handle h) {
   if (i >= 0) std_handles_[i] = h;
 }
 
-}  // namespace headless
-}  // namespace platform
+InputSource HeadlessConsole::input_source(Handle h) const {
+  if (fakes_.find(h) != nullptr) {
+    return h == std_handle(kStdInputHandle) ? InputSource::kRedirected : InputSource::kNone;
+  }
+  return h == kConsoleIn ? InputSource::kConsole : InputSource::kNone;
+}
+
+// One chunk of the scripted file per call; its end (or a failing read) is
+// the end of the input.
+bool HeadlessConsole::fill_input(InputSource source, std::uint32_t) {
+  FakeSlot* slot = fakes_.find(std_handle(kStdInputHandle));
+  if (source != InputSource::kRedirected || slot == nullptr || input_.ended()) return false;
+  const std::size_t want = input_.redirected_room();
+  if (want == 0) return true;
+  std::array<std::uint8_t, InputQueue::kReadChunk> bytes;
+  std::uint32_t got = 0;
+  if (fake_read(*slot, bytes.data(), static_cast<std::uint32_t>(want), &got) != 0 || got == 0) {
+    input_.end();
+    return true;
+  }
+  input_.take_redirected(std::span(bytes.data(), got));
+  return true;
+}
+
+}  // namespace platform::headless

@@ -67,14 +67,12 @@ std::string take_stdout() { return take(HeadlessConsole::instance().captured_std
 
 std::string take_stderr() { return take(HeadlessConsole::instance().captured_stderr()); }
 
-void push_input(const InputRecord& record) {
-  HeadlessConsole::instance().input_records().push(record);
-}
+void push_input(const InputRecord& record) { HeadlessConsole::instance().input().push(record); }
 
 std::uint32_t queued_input() {
-  return static_cast<std::uint32_t>(HeadlessConsole::instance().input_records().size());
+  return static_cast<std::uint32_t>(HeadlessConsole::instance().input().size());
 }
 
-void end_input() { HeadlessConsole::instance().end_input(); }
+void end_input() { HeadlessConsole::instance().input().end(); }
 
 }  // namespace platform::testing

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/posix/key_input.h"
 #include "platform/posix/posix_console.h"
 #include "platform/posix/system/error_numbers.h"
 #include "platform/posix/system/write_all.h"
@@ -46,37 +45,37 @@ bool read_fd(int fd, void* buffer, std::uint32_t count, std::uint32_t* read_coun
 // The terminal's bytes go through the key decoder here too, so that the
 // answers to the start-up queries, which may come at any time, are never
 // read as input: what a read gets is the characters of the keys pressed, as
-// a console's own read gives them. A resize ends the wait, and the flush
-// that follows draws the screen again at the new size. The end of the input
-// reads as 0 bytes.
+// a console's own read gives them. Each turn presents, then waits: a resize
+// ends the wait, and the next present draws the screen again at the new
+// size. The end of the input reads as 0 bytes.
 bool read_console_input(PosixConsole& c, void* buffer, std::uint32_t count,
                         std::uint32_t* read_count) {
   auto* bytes = static_cast<char*>(buffer);
   std::uint32_t n = 0;
   InputRecord record{};
   while (n == 0 && count > 0) {
-    c.flush();
-    while (n < count && c.input_records().pop(record)) {
+    c.present();
+    while (n < count && c.input().pop(record)) {
       const KeyEventRecord& key = record.KeyEvent;
       if (record.EventType == kKeyEvent && key.bKeyDown && key.AsciiChar != 0) {
         bytes[n++] = static_cast<char>(key.AsciiChar);
       }
     }
-    if (n > 0 || c.input_ended()) break;
-    posix::pump_input(c, posix::InputSource::kTerminal, posix::kWaitForInput);
+    if (n > 0 || c.input().ended()) break;
+    c.fill_input(InputSource::kConsole, kWaitForInput);
   }
   *read_count = n;
   return true;
 }
 
 // Output to the terminal behind the console goes after what the model
-// still has to draw.
+// still has to draw, so it is presented first.
 bool write_fd(PosixConsole& c, int fd, const void* buffer, std::uint32_t count,
               std::uint32_t* written) {
   const char* bytes = static_cast<const char*>(buffer);
   bool ok;
   if (c.terminal().started() && isatty(fd) == 1) {
-    c.flush();
+    c.present();
     ok = c.terminal().write_through(fd, bytes, count, written);
   } else {
     std::size_t done = 0;
@@ -111,10 +110,12 @@ bool ReadFile(Handle h, void* buffer, std::uint32_t count, std::uint32_t* read_c
   if (read_count == nullptr) read_count = &ignored;
   *read_count = 0;
   if (to_fd(h) < 0) return fail(kErrorInvalidHandle);
-  if (h == STDIN_FILENO && c.is_console_input(h)) {
+  if (c.input_source(h) == InputSource::kConsole) {
     return read_console_input(c, buffer, count, read_count);
   }
-  if (h == STDIN_FILENO) c.flush();
+  // A read of a redirected standard input may block: what the model holds
+  // is shown before it.
+  if (h == STDIN_FILENO) c.present();
   return read_fd(to_fd(h), buffer, count, read_count);
 }
 
@@ -136,20 +137,6 @@ bool WriteFile(Handle h, const void* buffer, std::uint32_t count, std::uint32_t*
 bool CloseHandle(Handle h) {
   if (to_fd(h) < 0) return fail(kErrorInvalidHandle);
   return ::close(to_fd(h)) == 0 || fail_errno();
-}
-
-bool GetConsoleMode(Handle h, std::uint32_t* mode) {
-  PosixConsole& c = PosixConsole::instance();
-  std::uint32_t value = 0;
-  if (c.is_console_output(h)) {
-    value = kDefaultOutputMode;
-  } else if (c.is_console_input(h)) {
-    value = kDefaultInputMode;
-  } else {
-    return fail(kErrorInvalidHandle);
-  }
-  if (mode) *mode = value;
-  return true;
 }
 
 std::uint32_t GetLastError() { return PosixConsole::instance().last_error(); }

@@ -1,22 +1,38 @@
-// Fills the console input records from where standard input's keys come
-// from: the terminal's bytes through the key decoder, or the bytes of a
-// redirected standard input, each a key.
+// The reading end of the one input path: standard input's bytes, read only
+// when a read will not block, go through the key decoder (a terminal) or a
+// key per byte (a redirected input) straight into the console's queue of
+// input records. The decoder hands the terminal's answers to the answer
+// sink it was given; nothing here knows the backend's owner.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/posix/posix_console.h"
+#include "platform/model/input_queue.h"
+#include "platform/posix/keys/key_decoder.h"
 
 namespace platform::posix {
 
-// A wait that ends only on input, a signal of the terminal or a held ESC's
-// deadline.
-inline constexpr std::uint32_t kWaitForInput = UINT32_MAX;
+class KeyInput final : KeySink {
+ public:
+  KeyInput(InputQueue& input, AnswerSink& answers) : input_(input), decoder_(*this, answers) {}
 
-// Moves what has arrived into the console's input records. With nothing
-// queued it waits at most wait_ms for input (a held ESC shortens the wait
-// to its deadline, a resize ends it); it never waits for input that has
-// ended.
-void pump_input(PosixConsole& console, InputSource source, std::uint32_t wait_ms);
+  KeyDecoder& decoder() { return decoder_; }
+
+  // Move what has arrived into the queue. With nothing queued they wait at
+  // most wait_ms for input (kWaitForInput: no limit); on a terminal a held
+  // ESC shortens the wait to its deadline, and a resize or a signal ends it
+  // through the wake pipe. The end of the input ends the queue's input.
+  void pump_terminal(std::uint32_t wait_ms);
+  void pump_redirected(std::uint32_t wait_ms);
+
+ private:
+  std::size_t room() const override { return input_.room(); }
+  void key(const InputRecord& record) override;
+  void read_terminal();
+  std::uint32_t terminal_wait(std::uint32_t wait_ms, std::uint32_t now) const;
+
+  InputQueue& input_;
+  KeyDecoder decoder_;
+};
 
 }  // namespace platform::posix

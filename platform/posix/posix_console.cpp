@@ -7,17 +7,16 @@
 
 #include "platform/files.h"
 
-namespace platform {
-
-ModelConsole& model_console() { return posix::PosixConsole::instance(); }
-
-namespace posix {
+namespace platform::posix {
 namespace {
 
 constexpr Handle kConsoleIn = STDIN_FILENO;
 constexpr Handle kConsoleOut = STDOUT_FILENO;
 // A remote terminal's sequences may arrive in pieces further apart.
 constexpr std::uint32_t kRemoteEscapeTimeoutMs = 100;
+
+// The console calls of the model act on this console from the start.
+[[maybe_unused]] const bool g_handed_over = (use_model_console(PosixConsole::instance()), true);
 
 }  // namespace
 
@@ -28,6 +27,7 @@ PosixConsole& PosixConsole::instance() {
 
 // A closed pipe then fails the write with EPIPE instead of killing us.
 PosixConsole::PosixConsole() {
+  answers_.attach(key_input_.decoder());
   signal(SIGPIPE, SIG_IGN);
   tty_out_ = isatty(STDOUT_FILENO) == 1;
   tty_in_ = isatty(STDIN_FILENO) == 1;
@@ -43,7 +43,11 @@ void PosixConsole::start_terminal() {
 
 bool PosixConsole::is_console_output(Handle h) const { return h == kConsoleOut && tty_out_; }
 
-bool PosixConsole::is_console_input(Handle h) const { return h == kConsoleIn && tty_in_; }
+InputSource PosixConsole::input_source(Handle h) const {
+  // Only standard input is console input, in whatever form it comes.
+  if (h != kConsoleIn) return InputSource::kNone;
+  return tty_in_ ? InputSource::kConsole : InputSource::kRedirected;
+}
 
 ScreenModel* PosixConsole::screen(Handle h) {
   if (!is_console_output(h)) {
@@ -65,12 +69,19 @@ Handle PosixConsole::std_handle(std::int32_t which) const {
   }
 }
 
-void PosixConsole::flush() { terminal_.flush(model_); }
+void PosixConsole::present() { terminal_.flush(model_); }
 
-InputSource PosixConsole::input_source(Handle h) const {
-  // Only standard input is console input, in whatever form it comes.
-  if (h != kConsoleIn) return InputSource::kNone;
-  return tty_in_ ? InputSource::kTerminal : InputSource::kRedirected;
+bool PosixConsole::fill_input(InputSource source, std::uint32_t wait_ms) {
+  if (input_.ended()) return false;
+  switch (source) {
+    case InputSource::kConsole:
+      start_input();
+      key_input_.pump_terminal(wait_ms);
+      return true;
+    case InputSource::kRedirected: key_input_.pump_redirected(wait_ms); return true;
+    case InputSource::kNone: return false;
+  }
+  return false;
 }
 
 // The screen side starts first when standard output is the same terminal:
@@ -78,8 +89,8 @@ InputSource PosixConsole::input_source(Handle h) const {
 void PosixConsole::start_input() {
   if (input_started_) return;
   input_started_ = true;
-  if (!tty_in_) return;
-  if (std::getenv("SSH_TTY") != nullptr) decoder_ = KeyDecoder(kRemoteEscapeTimeoutMs);
+  KeyDecoder& decoder = key_input_.decoder();
+  if (std::getenv("SSH_TTY") != nullptr) decoder.set_escape_timeout(kRemoteEscapeTimeoutMs);
   if (tty_out_) {
     start_terminal();
   } else {
@@ -87,49 +98,10 @@ void PosixConsole::start_input() {
   }
   // The answers are on their way: CSI r;c R is a cursor report, not
   // Shift+F3, and DCS > | is the terminal's name, not Alt+P.
-  decoder_.expect_cursor_report(terminal_.started());
-  decoder_.expect_version_reply(terminal_.started());
-}
-
-// The primary device attributes come after every other answer, so once they
-// are in, a cursor report or a version can no longer be one.
-void PosixConsole::take_answers() {
-  if (decoder_.take_kitty_flags()) {
-    terminal_.take_kitty_answer();
-    decoder_.set_kitty_flags(terminal_.kitty_flags());
-  }
-  if (const std::optional<CursorReport> at = decoder_.take_cursor_report()) {
-    terminal_.take_cursor_answer(model_, Coord{static_cast<std::int16_t>(at->column - 1),
-                                               static_cast<std::int16_t>(at->row - 1)});
-  }
-  if (const auto version = decoder_.take_terminal_version()) take_version(version->view());
-  if (const auto attributes = decoder_.take_secondary_attributes()) {
-    take_secondary_attributes(*attributes);
-  }
-  if (decoder_.take_device_attributes()) {
-    decoder_.expect_cursor_report(false);
-    decoder_.expect_version_reply(false);
-  }
-  decoder_.take_mode_report();
-}
-
-void PosixConsole::take_version(std::string_view text) {
-  posix::take_version(identity_, text);
-  follow_identity();
-}
-
-void PosixConsole::take_secondary_attributes(const SecondaryAttributes& attributes) {
-  identity_.attributes = attributes;
-  follow_identity();
-}
-
-void PosixConsole::follow_identity() {
-  if (!speaks_modify_other_keys(identity_)) return;
-  terminal_.turn_on_modify_other_keys();
-  decoder_.set_modify_other_keys(terminal_.modify_other_keys());
+  decoder.expect_cursor_report(terminal_.started());
+  decoder.expect_version_reply(terminal_.started());
 }
 
 void PosixConsole::restore() { terminal_.restore(model_); }
 
-}  // namespace posix
-}  // namespace platform
+}  // namespace platform::posix

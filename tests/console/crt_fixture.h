@@ -22,30 +22,30 @@ class CrtTest : public ::testing::Test {
  protected:
   void SetUp() override { start({}); }
   void TearDown() override {
-    reset_crt_state();
-    reset_text_state();
+    Crt = {};
+    Text = {};
   }
 
   // The driver's state as the initialisation takes it from the console.
   static void start(const pt::HeadlessOptions& options) {
     pt::use_headless(options);
-    reset_text_state();
-    reset_crt_state();
+    Text = {};
+    Crt = {};
     platform::ScreenBufferInfo info{};
     platform::GetConsoleScreenBufferInfo(platform::GetStdHandle(platform::kStdOutputHandle), &info);
-    TextAttr = static_cast<std::uint8_t>(info.wAttributes);
-    WindMinX = static_cast<std::uint32_t>(info.srWindow.Left) + 1;
-    WindMinY = static_cast<std::uint32_t>(info.srWindow.Top) + 1;
-    WindMaxX = static_cast<std::uint32_t>(info.srWindow.Right) + 1;
-    WindMaxY = static_cast<std::uint32_t>(info.srWindow.Bottom) + 1;
-    AssignCrt(Output);
-    Rewrite(Output);
+    Crt.TextAttr = static_cast<std::uint8_t>(info.wAttributes);
+    Crt.WindMinX = static_cast<std::uint32_t>(info.srWindow.Left) + 1;
+    Crt.WindMinY = static_cast<std::uint32_t>(info.srWindow.Top) + 1;
+    Crt.WindMaxX = static_cast<std::uint32_t>(info.srWindow.Right) + 1;
+    Crt.WindMaxY = static_cast<std::uint32_t>(info.srWindow.Bottom) + 1;
+    AssignCrt(Text.Output);
+    Rewrite(Text.Output);
   }
 
   // One Write statement on Output.
   static void write(std::string_view bytes) {
-    write_text_shortstr(0, Output, make_shortstring(bytes));
-    write_end(Output);
+    write_text_shortstr(0, Text.Output, make_shortstring(bytes));
+    write_end(Text.Output);
   }
 
   // Every cell of the screen gets ch in attribute attr.

@@ -19,14 +19,14 @@ namespace pt = platform::testing;
 class CrtInit : public ::testing::Test {
  protected:
   void TearDown() override {
-    reset_crt_state();
-    reset_text_state();
+    Crt = {};
+    Text = {};
   }
   static void start(const pt::HeadlessOptions& options) {
     pt::use_headless(options);
-    reset_text_state();
-    reset_crt_state();
-    reset_error_state();
+    Text = {};
+    Crt = {};
+    Runtime = {};
   }
 };
 
@@ -36,17 +36,17 @@ TEST_F(CrtInit, TakesTheVisibleWindowAndTheConsoleAttribute) {
          .cursor = {5, 40},
          .attribute = 0x9E,
          .visible = {2, 30, 81, 54}});
-  EXPECT_EQ(TextAttr, 7);
+  EXPECT_EQ(Crt.TextAttr, 7);
   platform::SetConsoleOutputCP(1251);
   InitCrt();
-  EXPECT_EQ(TextAttr, 0x9E);
-  EXPECT_EQ(WindMinX, 3u);
-  EXPECT_EQ(WindMinY, 31u);
-  EXPECT_EQ(WindMaxX, 82u);
-  EXPECT_EQ(WindMaxY, 55u);
-  EXPECT_EQ(Output.Mode, fmOutput);
-  EXPECT_EQ(Output.InOutFunc, CrtWrite);
-  EXPECT_EQ(Output.Handle, platform::GetStdHandle(platform::kStdOutputHandle));
+  EXPECT_EQ(Crt.TextAttr, 0x9E);
+  EXPECT_EQ(Crt.WindMinX, 3u);
+  EXPECT_EQ(Crt.WindMinY, 31u);
+  EXPECT_EQ(Crt.WindMaxX, 82u);
+  EXPECT_EQ(Crt.WindMaxY, 55u);
+  EXPECT_EQ(Text.Output.Mode, fmOutput);
+  EXPECT_EQ(Text.Output.InOutFunc, CrtWrite);
+  EXPECT_EQ(Text.Output.Handle, platform::GetStdHandle(platform::kStdOutputHandle));
   // The cursor, the screen and the code page stay as they were.
   EXPECT_EQ(pt::cursor().X, 5);
   EXPECT_EQ(pt::cursor().Y, 40);
@@ -60,15 +60,15 @@ TEST_F(CrtInit, StartsFromZerosWhenOutputIsNoConsole) {
   const platform::Handle h = pt::add_fake_file(file);
   pt::set_std_handle(platform::kStdOutputHandle, h);
   InitCrt();
-  EXPECT_EQ(TextAttr, 0);
-  EXPECT_EQ(WindMinX, 1u);
-  EXPECT_EQ(WindMinY, 1u);
-  EXPECT_EQ(WindMaxX, 1u);
-  EXPECT_EQ(WindMaxY, 1u);
-  EXPECT_EQ(Output.Handle, h);
+  EXPECT_EQ(Crt.TextAttr, 0);
+  EXPECT_EQ(Crt.WindMinX, 1u);
+  EXPECT_EQ(Crt.WindMinY, 1u);
+  EXPECT_EQ(Crt.WindMaxX, 1u);
+  EXPECT_EQ(Crt.WindMaxY, 1u);
+  EXPECT_EQ(Text.Output.Handle, h);
   // Text through Output never reaches the redirected handle as bytes.
-  write_text_shortstr(0, Output, make_shortstring("lost"));
-  write_end(Output);
+  write_text_shortstr(0, Text.Output, make_shortstring("lost"));
+  write_end(Text.Output);
   EXPECT_EQ(file.written, "");
   EXPECT_EQ(file.write_calls, 0);
 }

@@ -126,9 +126,9 @@ TEST_F(CrtTest, AFullBufferOfPrintableBytesAllReachesTheScreen) {
   Window(1, 1, 10, 5);
   ClrScr();
   auto byte_of = [](int i) { return static_cast<std::uint8_t>(32 + i % 223); };
-  for (int i = 0; i < kTextBufSize; ++i) Output.Buffer[i] = byte_of(i);
-  Output.BufPos = kTextBufSize;
-  CrtWrite(Output);
+  for (int i = 0; i < kTextBufSize; ++i) Text.Output.Buffer[i] = byte_of(i);
+  Text.Output.BufPos = kTextBufSize;
+  CrtWrite(Text.Output);
 
   // 26 rows of 10 went through a 5-row window: rows 21 to 25 remain.
   for (int r = 0; r < 5; ++r) {
@@ -139,7 +139,7 @@ TEST_F(CrtTest, AFullBufferOfPrintableBytesAllReachesTheScreen) {
     }
   }
   expect_cursor(6, 4);
-  EXPECT_EQ(Output.BufPos, 0);
+  EXPECT_EQ(Text.Output.BufPos, 0);
 }
 
 TEST_F(CrtTest, CrtWriteRestoresTheCodePageAndShowsTheTexts) {
@@ -151,7 +151,7 @@ TEST_F(CrtTest, CrtWriteRestoresTheCodePageAndShowsTheTexts) {
     write(text);
     EXPECT_EQ(platform::GetConsoleOutputCP(), page);
     EXPECT_EQ(pt::row_text(0).substr(0, 14), "Молодец") << "code page " << page;
-    CrtWrite(Output);  // empty buffer
+    CrtWrite(Text.Output);  // empty buffer
     EXPECT_EQ(platform::GetConsoleOutputCP(), page);
   }
 }
@@ -160,8 +160,8 @@ TEST_F(CrtTest, EmptyCrtWriteDrawsNothingAndKeepsTheCursor) {
   paint('.', 0x07);
   SetScreenCursor(5, 7);
   const std::string before = pt::screen_text();
-  Output.BufPos = 0;
-  EXPECT_EQ(CrtWrite(Output), 0);
+  Text.Output.BufPos = 0;
+  EXPECT_EQ(CrtWrite(Text.Output), 0);
   EXPECT_EQ(pt::screen_text(), before);
   expect_cursor(4, 6);
 }

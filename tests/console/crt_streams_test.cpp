@@ -25,7 +25,7 @@ TEST_F(CrtTest, OpenInstallsTheDriverFunctionsByMode) {
     EXPECT_EQ(t.BufPtr, t.Buffer) << c.name;
     EXPECT_EQ(t.LineEnd[0], 2) << c.name;
     OpenText(t, c.mode);
-    EXPECT_EQ(InOutRes, 0) << c.name;
+    EXPECT_EQ(Text.InOutRes, 0) << c.name;
     EXPECT_EQ(t.Mode, c.mode_after) << c.name;
     EXPECT_EQ(t.InOutFunc, c.in_out) << c.name;
     EXPECT_EQ(t.FlushFunc, c.flush) << c.name;
@@ -36,8 +36,8 @@ TEST_F(CrtTest, OpenInstallsTheDriverFunctionsByMode) {
 TEST_F(CrtTest, CloseMarksTheStreamClosedAndLeavesTheScreen) {
   write("kept");
   const std::string before = platform::testing::screen_text();
-  Close(Output);
-  EXPECT_EQ(Output.Mode, fmClosed);
+  Close(Text.Output);
+  EXPECT_EQ(Text.Output.Mode, fmClosed);
   EXPECT_EQ(platform::testing::screen_text(), before);
   TextRec t;
   AssignCrt(t);

@@ -20,9 +20,9 @@ TEST_F(CrtTest, TextBackgroundSetsOnlyTheBackgroundBits) {
       {0x8E, 0xFF, 0xFE}, {0xF5, 0, 0x85},
   };
   for (const Case& c : cases) {
-    TextAttr = c.before;
+    Crt.TextAttr = c.before;
     TextBackground(c.color);
-    EXPECT_EQ(TextAttr, c.after) << "before " << int(c.before) << " color " << int(c.color);
+    EXPECT_EQ(Crt.TextAttr, c.after) << "before " << int(c.before) << " color " << int(c.color);
   }
 }
 
@@ -40,10 +40,10 @@ TEST_F(CrtTest, RefusedWindowKeepsWindowAndCursor) {
     Window(30, 5, 50, 11);
     GotoXY(3, 4);
     Window(c.x1, c.y1, c.x2, c.y2);
-    EXPECT_EQ(WindMinX, 30u) << c.name;
-    EXPECT_EQ(WindMinY, 5u) << c.name;
-    EXPECT_EQ(WindMaxX, 50u) << c.name;
-    EXPECT_EQ(WindMaxY, 11u) << c.name;
+    EXPECT_EQ(Crt.WindMinX, 30u) << c.name;
+    EXPECT_EQ(Crt.WindMinY, 5u) << c.name;
+    EXPECT_EQ(Crt.WindMaxX, 50u) << c.name;
+    EXPECT_EQ(Crt.WindMaxY, 11u) << c.name;
     expect_cursor(31, 7);
   }
   // A following ClrScr clears the previous window, and only it.
@@ -77,19 +77,19 @@ TEST_F(CrtTest, GotoXYCountsFromTheWindowAndRefusesOutside) {
 
 TEST_F(CrtTest, WindowCornersAreAbsoluteWhenTheConsoleIsScrolledDown) {
   start({.width = 80, .height = 50, .cursor = {0, 40}, .attribute = 7, .visible = {0, 20, 79, 44}});
-  EXPECT_EQ(WindMinY, 21u);
+  EXPECT_EQ(Crt.WindMinY, 21u);
   GotoXY(1, 1);  // before any Window: the visible part's top-left
   expect_cursor(0, 20);
   Window(1, 1, 80, 50);  // the whole buffer, also the part not visible
   expect_cursor(0, 0);
-  EXPECT_EQ(WindMaxY, 50u);
+  EXPECT_EQ(Crt.WindMaxY, 50u);
   Window(1, 1, 80, 51);
-  EXPECT_EQ(WindMaxY, 50u);
+  EXPECT_EQ(Crt.WindMaxY, 50u);
 }
 
 TEST_F(CrtTest, ClrScrTouchesOnlyTheWindow) {
   paint('x', 0x1E);
-  TextAttr = 0x8E;
+  Crt.TextAttr = 0x8E;
   Window(30, 5, 50, 11);
   TextBackground(3);
   GotoXY(10, 3);
@@ -123,7 +123,7 @@ TEST_F(CrtTest, ScreenQueriesFallBackWhenOutputIsNoConsole) {
   EXPECT_EQ(y, 1u);
   // Window measures the screen through the same query.
   Window(1, 1, 80, 25);
-  EXPECT_EQ(WindMaxX, 80u);
+  EXPECT_EQ(Crt.WindMaxX, 80u);
 }
 
 }  // namespace

@@ -21,10 +21,10 @@ class KeyReader : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::testing::use_headless();
-    reset_keyboard_state();
-    Input.Handle = platform::GetStdHandle(platform::kStdInputHandle);
+    Keyboard = {};
+    Text.Input.Handle = platform::GetStdHandle(platform::kStdInputHandle);
   }
-  void TearDown() override { reset_keyboard_state(); }
+  void TearDown() override { Keyboard = {}; }
 
   // Every key code the queued records make, read the way the line editor
   // reads them.
@@ -64,7 +64,7 @@ TEST_F(KeyReader, ClassifiesPresses) {
   };
   for (const PressCase& c : cases) {
     SCOPED_TRACE(c.name);
-    reset_keyboard_state();
+    Keyboard = {};
     tap(c.key);
     EXPECT_EQ(drain(), c.codes);
     EXPECT_EQ(queued_input(), 0u);
@@ -75,7 +75,7 @@ struct RemapCase {
   std::uint8_t scan;
   std::uint8_t state;
   int code;
-  bool special;  // SpecialKey afterwards
+  bool special;  // Keyboard.SpecialKey afterwards
 };
 
 TEST_F(KeyReader, RemapScanCodeTable) {
@@ -139,9 +139,9 @@ TEST_F(KeyReader, RemapScanCodeTable) {
   };
   for (const RemapCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "scan " << int(c.scan) << " state " << int(c.state));
-    SpecialKey = true;
+    Keyboard.SpecialKey = true;
     EXPECT_EQ(RemapScanCode(c.scan, c.state), c.code);
-    EXPECT_EQ(SpecialKey, c.special);
+    EXPECT_EQ(Keyboard.SpecialKey, c.special);
   }
 }
 
@@ -161,8 +161,8 @@ TEST_F(KeyReader, SpecialKeyTakesTwoCallsWithoutTakingARecordBetween) {
   ASSERT_TRUE(KeyPressed());
   EXPECT_EQ(queued_input(), 3u);  // the press alone was taken
   EXPECT_EQ(ReadKey(), 0);
-  EXPECT_FALSE(SpecialKey);
-  EXPECT_EQ(ScanCode, 133);
+  EXPECT_FALSE(Keyboard.SpecialKey);
+  EXPECT_EQ(Keyboard.ScanCode, 133);
   EXPECT_TRUE(KeyPressed());
   EXPECT_EQ(queued_input(), 3u);
   EXPECT_EQ(ReadKey(), 133);
@@ -178,7 +178,7 @@ TEST_F(KeyReader, ModifierKeysAloneAndOtherEventsMakeNoKey) {
   platform::testing::push_input(mouse);
   EXPECT_FALSE(KeyPressed());
   EXPECT_EQ(queued_input(), 0u);
-  EXPECT_EQ(ScanCode, 0);
+  EXPECT_EQ(Keyboard.ScanCode, 0);
 }
 
 TEST_F(KeyReader, RepeatCountAboveOneYieldsOneKey) {
@@ -208,15 +208,15 @@ TEST_F(KeyReader, AltKeypadComposition) {
   };
   for (const ComposeCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.digits));
-    reset_keyboard_state();
+    Keyboard = {};
     press(kAltKey);
     for (int d : c.digits) tap(alt_keypad(d));
     EXPECT_FALSE(KeyPressed());  // nothing until Alt is released
-    EXPECT_TRUE(DoingNumChars);
+    EXPECT_TRUE(Keyboard.DoingNumChars);
     release(Key{18, 56, 0, 0});
     EXPECT_EQ(drain(), c.codes);
-    EXPECT_EQ(DoingNumChars, c.codes.empty());
-    EXPECT_EQ(DoingNumCode, 0);
+    EXPECT_EQ(Keyboard.DoingNumChars, c.codes.empty());
+    EXPECT_EQ(Keyboard.DoingNumCode, 0);
   }
 }
 
@@ -236,7 +236,7 @@ TEST_F(KeyReader, OtherAltKeysPassThroughAndKeepTheComposition) {
   tap(Key{109, 74, '-', kLAlt});  // keypad minus is no digit
   tap(alt_keypad(9));
   EXPECT_EQ(drain(), (std::vector<int>{0, 74}));
-  EXPECT_EQ(DoingNumCode, 49);
+  EXPECT_EQ(Keyboard.DoingNumCode, 49);
   release(Key{18, 56, 0, 0});
   EXPECT_EQ(drain(), std::vector<int>{49});
 }
@@ -245,7 +245,7 @@ TEST_F(KeyReader, AltReleaseWithoutCompositionIsNoKey) {
   tap(kAltKey);
   tap(kAltA);
   EXPECT_EQ(drain(), (std::vector<int>{0, 30}));
-  EXPECT_FALSE(DoingNumChars);
+  EXPECT_FALSE(Keyboard.DoingNumChars);
 }
 
 TEST_F(KeyReader, AtTheEndOfTheInputReadKeyReturnsCtrlZInsteadOfWaiting) {
@@ -271,7 +271,7 @@ TEST_F(KeyReader, APendingSpecialCodeOutlivesTheEndOfTheInput) {
 }
 
 TEST_F(KeyReader, AnInputThatCannotBeReadHasEnded) {
-  Input.Handle = 7;  // no console input
+  Text.Input.Handle = 7;  // no console input
   EXPECT_TRUE(key_input_ended());
   EXPECT_EQ(ReadKey(), 26);
 }

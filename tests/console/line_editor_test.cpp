@@ -30,24 +30,24 @@ class LineEditor : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::testing::use_headless();
-    reset_keyboard_state();
-    reset_crt_state();
-    Input.Handle = platform::GetStdHandle(platform::kStdInputHandle);
+    Keyboard = {};
+    Crt = {};
+    Text.Input.Handle = platform::GetStdHandle(platform::kStdInputHandle);
     line_.BufSize = kTextBufSize;
     line_.BufPtr = line_.Buffer;
     set_window(11, 6, 30, 8);
-    TextAttr = kCyan;
+    Crt.TextAttr = kCyan;
   }
-  void TearDown() override { reset_keyboard_state(); }
+  void TearDown() override { Keyboard = {}; }
 
   // Window edges and the starting cursor, absolute and 1-based.
   static void set_window(std::uint32_t x1, std::uint32_t y1, std::uint32_t x2, std::uint32_t y2) {
-    WindMinX = x1;
-    WindMinY = y1;
-    WindMaxX = x2;
-    WindMaxY = y2;
-    CurrX = x1;
-    CurrY = y1;
+    Crt.WindMinX = x1;
+    Crt.WindMinY = y1;
+    Crt.WindMaxX = x2;
+    Crt.WindMaxY = y2;
+    Crt.CurrX = x1;
+    Crt.CurrY = y1;
     SetScreenCursor(x1, y1);
   }
 
@@ -62,9 +62,9 @@ class LineEditor : public ::testing::Test {
   // The cells of one window row (0-based within the window), as bytes.
   static std::string window_row(int row) {
     std::string text;
-    for (std::uint32_t x = WindMinX; x <= WindMaxX; ++x) {
+    for (std::uint32_t x = Crt.WindMinX; x <= Crt.WindMaxX; ++x) {
       text.push_back(static_cast<char>(
-          char_at(static_cast<int>(x) - 1, static_cast<int>(WindMinY) - 1 + row)));
+          char_at(static_cast<int>(x) - 1, static_cast<int>(Crt.WindMinY) - 1 + row)));
     }
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
@@ -196,7 +196,7 @@ TEST_F(LineEditor, EditingKeys) {
          alt_compose({2, 5, 6});
        },
        "4", "4"},
-      {"Ctrl+Z ignored without CheckEOF",
+      {"Ctrl+Z ignored without Keyboard.CheckEOF",
        [] {
          type_text("1");
          tap(kCtrlZ);
@@ -265,9 +265,9 @@ TEST_F(LineEditor, EnterOnTheLastRowScrollsTheWindow) {
   for (const char* text : {"top", "mid", "last"}) {
     for (const char* p = text; *p != '\0'; ++p) WriteChar(static_cast<std::uint8_t>(*p));
     WriteChar(13);
-    if (CurrY < WindMaxY) WriteChar(10);
+    if (Crt.CurrY < Crt.WindMaxY) WriteChar(10);
   }
-  SetScreenCursor(WindMinX + 4, WindMaxY);
+  SetScreenCursor(Crt.WindMinX + 4, Crt.WindMaxY);
   tap(kEnter);
   EXPECT_EQ(edit(), "\r\n");
   EXPECT_EQ(window_row(0), "mid");
@@ -299,7 +299,7 @@ TEST_F(LineEditor, FullLineStillTakesEditingKeys) {
 }
 
 TEST_F(LineEditor, CtrlZWithCheckEofEndsTheLineSilently) {
-  CheckEOF = true;
+  Keyboard.CheckEOF = true;
   type_text("1");
   tap(kCtrlZ);
   tap(kEnter);
@@ -312,7 +312,7 @@ TEST_F(LineEditor, CtrlZWithCheckEofEndsTheLineSilently) {
 
 TEST_F(LineEditor, EchoTakesTheWindowColours) {
   for (const char* p = "5*6="; *p != '\0'; ++p) WriteChar(static_cast<std::uint8_t>(*p));
-  SetScreenCursor(CurrX, CurrY);
+  SetScreenCursor(Crt.CurrX, Crt.CurrY);
   type_text("30");
   tap(kEnter);
   EXPECT_EQ(edit(), "30\r\n");
@@ -380,22 +380,22 @@ TEST_F(LineEditor, EchoesInTheTextCodePageAndRestoresTheConsoles) {
 // Input attached as the driver's initialisation attaches it: a blank line
 // makes the number reader call the editor again.
 TEST_F(LineEditor, NumberReplyThroughInput) {
-  reset_text_state();
-  AssignCrt(Input);
-  Reset(Input);
-  ASSERT_EQ(InOutRes, 0);
-  Input.Handle = platform::GetStdHandle(platform::kStdInputHandle);
+  Text = {};
+  AssignCrt(Text.Input);
+  Reset(Text.Input);
+  ASSERT_EQ(Text.InOutRes, 0);
+  Text.Input.Handle = platform::GetStdHandle(platform::kStdInputHandle);
   tap(kEnter);
   type_text(" 42");
   tap(kEnter);
   std::int32_t value = 0;
-  read_text_sint(Input, value);
-  EXPECT_EQ(InOutRes, 0);
+  read_text_sint(Text.Input, value);
+  EXPECT_EQ(Text.InOutRes, 0);
   EXPECT_EQ(value, 42);
-  readln_end(Input);
+  readln_end(Text.Input);
   EXPECT_EQ(queued_input(), 1u);
   EXPECT_EQ(window_row(1), " 42");
-  reset_text_state();
+  Text = {};
 }
 
 // At the end of the input the editor hands over what was typed and stops
@@ -412,25 +412,25 @@ TEST_F(LineEditor, EndOfInputHandsOverTheUnfinishedLine) {
 }
 
 TEST_F(LineEditor, NumberReadAtTheEndOfTheInputIsZero) {
-  reset_text_state();
-  AssignCrt(Input);
-  Reset(Input);
-  Input.Handle = platform::GetStdHandle(platform::kStdInputHandle);
+  Text = {};
+  AssignCrt(Text.Input);
+  Reset(Text.Input);
+  Text.Input.Handle = platform::GetStdHandle(platform::kStdInputHandle);
   type_text("7");
   tap(kEnter);
   platform::testing::end_input();
   std::int32_t value = 0;
-  read_text_sint(Input, value);
-  readln_end(Input);
+  read_text_sint(Text.Input, value);
+  readln_end(Text.Input);
   EXPECT_EQ(value, 7);
   for (int i = 0; i < 2; ++i) {
     value = 99;
-    read_text_sint(Input, value);
-    readln_end(Input);
+    read_text_sint(Text.Input, value);
+    readln_end(Text.Input);
     EXPECT_EQ(value, 0);
-    EXPECT_EQ(InOutRes, 0);
+    EXPECT_EQ(Text.InOutRes, 0);
   }
-  reset_text_state();
+  Text = {};
 }
 
 TEST(LineEditorStream, CrtReturnDoesNothing) {

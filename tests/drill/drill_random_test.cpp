@@ -14,42 +14,42 @@ namespace {
 
 class RandomSource : public ::testing::Test {
  protected:
-  void SetUp() override { reset_random_state(); }
-  void TearDown() override { reset_random_state(); }
+  void SetUp() override { Drill = {}; }
+  void TearDown() override { Drill = {}; }
 };
 
 TEST_F(RandomSource, MatchesTheReferenceGeneratorAcrossSeveralTwists) {
   for (const std::uint32_t seed : {5489u, 0u, 1u, 0xFFFFFFFFu, 123456789u}) {
-    reset_random_state();
-    RandSeed = seed;
+    Drill = {};
+    Drill.RandSeed = seed;
     std::mt19937 reference(seed);
     for (int i = 0; i < 1500; ++i) {
       ASSERT_EQ(genrand_MT19937(), reference()) << "seed " << seed << " draw " << i;
     }
     // Seeding complemented the seed and recorded it.
-    EXPECT_EQ(RandSeed, ~seed);
-    EXPECT_EQ(OldRandSeed, ~seed);
+    EXPECT_EQ(Drill.RandSeed, ~seed);
+    EXPECT_EQ(Drill.OldRandSeed, ~seed);
   }
 }
 
 TEST_F(RandomSource, SeedsWithSgenrandLikeTheReference) {
   sgenrand_MT19937(42);
-  EXPECT_EQ(mti, 624);
+  EXPECT_EQ(Drill.mti, 624);
   std::mt19937 reference(42);
   // Without a new seed the next draw twists the filled state instead of seeding.
-  RandSeed = OldRandSeed;
+  Drill.RandSeed = Drill.OldRandSeed;
   EXPECT_EQ(genrand_MT19937(), reference());
 }
 
 TEST_F(RandomSource, WorkedExampleOfTheDefaultSeed) {
-  RandSeed = 5489;
+  Drill.RandSeed = 5489;
   std::vector<int> factors;
   for (int i = 0; i < 4; ++i) factors.push_back(Random(8) + 2);
   EXPECT_EQ(factors, (std::vector<int>{8, 3, 9, 8}));
 }
 
 TEST_F(RandomSource, FirstDrawSeedsEvenWhenTheSeedEqualsTheOldOne) {
-  ASSERT_EQ(RandSeed, OldRandSeed);
+  ASSERT_EQ(Drill.RandSeed, Drill.OldRandSeed);
   std::mt19937 reference(0);
   EXPECT_EQ(genrand_MT19937(), reference());
 }
@@ -57,7 +57,7 @@ TEST_F(RandomSource, FirstDrawSeedsEvenWhenTheSeedEqualsTheOldOne) {
 TEST_F(RandomSource, OnlyANewSeedStartsTheSequenceAgain) {
   platform::testing::use_headless({.tick_count = 777});
   Randomize();
-  EXPECT_EQ(RandSeed, 777u);
+  EXPECT_EQ(Drill.RandSeed, 777u);
   const std::uint32_t first = genrand_MT19937();
   const std::uint32_t second = genrand_MT19937();
   EXPECT_NE(first, second);
@@ -66,7 +66,7 @@ TEST_F(RandomSource, OnlyANewSeedStartsTheSequenceAgain) {
 }
 
 TEST_F(RandomSource, RandomStaysInsideItsBound) {
-  RandSeed = 99;
+  Drill.RandSeed = 99;
   struct Case {
     std::int32_t l, low, high;
   };

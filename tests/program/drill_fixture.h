@@ -14,6 +14,7 @@
 #include "console/crt.h"
 #include "console/keyboard.h"
 #include "drill/drill.h"
+#include "drill/drill_state.h"
 #include "drill/random.h"
 #include "platform/files.h"
 #include "platform/headless/testing.h"
@@ -29,14 +30,12 @@ namespace drill_test {
 namespace pt = platform::testing;
 
 inline void reset_all_state() {
-  reset_text_state();
-  reset_crt_state();
-  reset_keyboard_state();
-  reset_random_state();
-  reset_error_state();
-  reset_module_state();
-  reset_drill_state();
-  reset_fault_state();
+  Text = {};
+  Crt = {};
+  Keyboard = {};
+  Drill = {};
+  Runtime = {};
+  if (EntryInformation.InitFinal != nullptr) EntryInformation.InitFinal->initialized = 0;
 }
 
 struct RunResult {

@@ -41,12 +41,12 @@ class FrameWalk : public ::testing::Test {
  protected:
   void SetUp() override {
     pt::use_headless();
-    reset_text_state();
-    reset_error_state();
+    Text = {};
+    Runtime = {};
   }
   void TearDown() override {
-    reset_error_state();
-    reset_text_state();
+    Runtime = {};
+    Text = {};
   }
 
   // A rising chain of count frames; the last one has no caller.
@@ -112,9 +112,10 @@ TEST_F(FrameWalk, FaultWhileReadingAFrameEndsTheWalkQuietly) {
   Install_Exception_Handlers();
   const auto lines = walk(&frames_[0], platform::kFileTypePipe);
   Remove_Exception_Handlers();
-  reset_fault_state();
+  // The fault the walk took is done with; its error stays for the check.
+  Runtime.ExceptLevel = 0;
   EXPECT_EQ(lines, (std::vector<std::string>{"  $00001000", "  $00001001"}));
-  EXPECT_EQ(ErrorCode, 216);
+  EXPECT_EQ(Runtime.ErrorCode, 216);
 }
 
 }  // namespace

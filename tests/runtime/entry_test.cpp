@@ -1,5 +1,7 @@
 // The entry's trampoline and the hand-over of a fault, in-process: both
 // must let the headless exit's exception unwind through them.
+#include "runtime/entry.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -58,18 +60,17 @@ class InProcessFault : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::testing::use_headless();
-    reset_text_state();
+    Text = {};
     SysInitStdIO();
-    reset_fault_state();
+    Runtime = {};
     Install_Exception_Handlers();
     program_stack_segment = platform::GetStackSegment();
   }
   void TearDown() override {
     Remove_Exception_Handlers();
-    reset_fault_state();
-    reset_error_state();
-    reset_module_state();
-    reset_text_state();
+    Runtime = {};
+    if (EntryInformation.InitFinal != nullptr) EntryInformation.InitFinal->initialized = 0;
+    Text = {};
   }
 };
 
@@ -84,7 +85,7 @@ TEST_F(InProcessFault, EndsThroughTheExitPathAndUnwindsThroughTheHandOver) {
     code = e.code;
   }
   EXPECT_EQ(code, 216u);
-  EXPECT_EQ(ExceptLevel, 0);
+  EXPECT_EQ(Runtime.ExceptLevel, 0);
   const std::string out = platform::testing::take_stdout();
   EXPECT_EQ(out.rfind("Runtime error 216 at $", 0), 0u) << out;
 }

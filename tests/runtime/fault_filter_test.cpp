@@ -19,13 +19,13 @@ const std::uint8_t kPrefetchCode[16] = {0x3E, 0x0F, 0x18, 0x00};
 class FaultFilter : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_fault_state();
+    Runtime = {};
     saved_segment_ = program_stack_segment;
     saved_os_sse_ = os_supports_sse;
     program_stack_segment = kProgramStack;
   }
   void TearDown() override {
-    reset_fault_state();
+    Runtime = {};
     program_stack_segment = saved_segment_;
     os_supports_sse = saved_os_sse_;
     sse_check = false;
@@ -79,12 +79,12 @@ constexpr ErrorCase kErrors[] = {
 
 TEST_F(FaultFilter, AcceptsEachCodeWithItsErrorAndResetFlag) {
   for (const ErrorCase& c : kErrors) {
-    reset_fault_state();
+    Runtime = {};
     ASSERT_EQ(raise(c.code), kExceptionContinueExecution) << std::hex << c.code;
-    EXPECT_EQ(ExceptLevel, 1) << std::hex << c.code;
-    EXPECT_EQ(ExceptEip[0], kPlainCode) << std::hex << c.code;
-    EXPECT_EQ(ExceptError[0], c.error) << std::hex << c.code;
-    EXPECT_EQ(ResetFPU[0], c.reset_fpu) << std::hex << c.code;
+    EXPECT_EQ(Runtime.ExceptLevel, 1) << std::hex << c.code;
+    EXPECT_EQ(Runtime.ExceptEip[0], kPlainCode) << std::hex << c.code;
+    EXPECT_EQ(Runtime.ExceptError[0], c.error) << std::hex << c.code;
+    EXPECT_EQ(Runtime.ResetFPU[0], c.reset_fpu) << std::hex << c.code;
     EXPECT_EQ(context_.Ip, reinterpret_cast<std::uintptr_t>(&JumpToHandleErrorFrame));
     // The stack and frame stay the faulting routine's.
     EXPECT_EQ(context_.Sp, 0x1000u);
@@ -94,17 +94,17 @@ TEST_F(FaultFilter, AcceptsEachCodeWithItsErrorAndResetFlag) {
 
 TEST_F(FaultFilter, DeclinesAFaultOnAnotherStack) {
   EXPECT_EQ(raise(kStatusAccessViolation, kPlainCode, kForeignStack), kExceptionContinueSearch);
-  EXPECT_EQ(ExceptLevel, 0);
+  EXPECT_EQ(Runtime.ExceptLevel, 0);
   EXPECT_EQ(context_.Ip, reinterpret_cast<std::uintptr_t>(kPlainCode));
 }
 
 TEST_F(FaultFilter, AbsorbsAnAccessViolationOfAPrefetch) {
   EXPECT_EQ(raise(kStatusAccessViolation, kPrefetchCode), kExceptionContinueExecution);
-  EXPECT_EQ(ExceptLevel, 0);
+  EXPECT_EQ(Runtime.ExceptLevel, 0);
   EXPECT_EQ(context_.Ip, reinterpret_cast<std::uintptr_t>(kPrefetchCode));
   // Only an access violation is absorbed.
   EXPECT_EQ(raise(kStatusIntegerDivideByZero, kPrefetchCode), kExceptionContinueExecution);
-  EXPECT_EQ(ExceptLevel, 1);
+  EXPECT_EQ(Runtime.ExceptLevel, 1);
 }
 
 TEST_F(FaultFilter, StepsOverTheSseProbeOnlyWhileItRuns) {
@@ -112,15 +112,15 @@ TEST_F(FaultFilter, StepsOverTheSseProbeOnlyWhileItRuns) {
   sse_check = true;
   EXPECT_EQ(raise(kStatusIllegalInstruction), kExceptionContinueExecution);
   EXPECT_FALSE(os_supports_sse);
-  EXPECT_EQ(ExceptLevel, 0);
+  EXPECT_EQ(Runtime.ExceptLevel, 0);
   EXPECT_EQ(context_.Ip, reinterpret_cast<std::uintptr_t>(kPlainCode) + 3);
 
   sse_check = false;
   os_supports_sse = true;
   EXPECT_EQ(raise(kStatusIllegalInstruction), kExceptionContinueExecution);
   EXPECT_TRUE(os_supports_sse);
-  EXPECT_EQ(ExceptLevel, 1);
-  EXPECT_EQ(ExceptError[0], 216);
+  EXPECT_EQ(Runtime.ExceptLevel, 1);
+  EXPECT_EQ(Runtime.ExceptError[0], 216);
 }
 
 TEST_F(FaultFilter, DeclinesTheSeventeenthNestedFault) {
@@ -128,12 +128,12 @@ TEST_F(FaultFilter, DeclinesTheSeventeenthNestedFault) {
     const std::uint32_t code = i % 2 ? kStatusIntegerDivideByZero : kStatusStackOverflow;
     ASSERT_EQ(raise(code, kPlainCode + i), kExceptionContinueExecution) << i;
   }
-  EXPECT_EQ(ExceptLevel, kMaxExceptLevel);
-  EXPECT_EQ(ExceptEip[15], kPlainCode + 15);
-  EXPECT_EQ(ExceptError[14], 202);
-  EXPECT_EQ(ExceptError[15], 200);
+  EXPECT_EQ(Runtime.ExceptLevel, kMaxExceptLevel);
+  EXPECT_EQ(Runtime.ExceptEip[15], kPlainCode + 15);
+  EXPECT_EQ(Runtime.ExceptError[14], 202);
+  EXPECT_EQ(Runtime.ExceptError[15], 200);
   EXPECT_EQ(raise(kStatusAccessViolation), kExceptionContinueSearch);
-  EXPECT_EQ(ExceptLevel, kMaxExceptLevel);
+  EXPECT_EQ(Runtime.ExceptLevel, kMaxExceptLevel);
   EXPECT_EQ(context_.Ip, reinterpret_cast<std::uintptr_t>(kPlainCode));
 }
 

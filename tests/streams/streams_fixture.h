@@ -15,9 +15,9 @@ class StreamsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::testing::use_headless();
-    reset_text_state();
+    Text = {};
   }
-  void TearDown() override { reset_text_state(); }
+  void TearDown() override { Text = {}; }
 
   // A stream of the default driver reading the given chunks.
   void open_reader(TextRec& t, platform::testing::FakeFile& file, std::vector<std::string> chunks) {

@@ -14,7 +14,7 @@ TEST_F(StreamsTest, AssignResetsTheWholeRecord) {
   TextRec t;
   std::memset(&t, 0x5A, sizeof t);
   t.Mode = fmOutput;
-  InOutRes = 9;  // Assign acts regardless
+  Text.InOutRes = 9;  // Assign acts regardless
   Assign(t, make_shortstring("name"));
   EXPECT_EQ(t.Handle, UnusedHandle);
   EXPECT_EQ(t.Mode, fmClosed);
@@ -30,18 +30,18 @@ TEST_F(StreamsTest, AssignResetsTheWholeRecord) {
   EXPECT_STREQ(t.Name, "name");
   EXPECT_EQ(std::string(reinterpret_cast<char*>(t.LineEnd + 1), t.LineEnd[0]), "\r\n");
   EXPECT_EQ(t.Buffer[0], 0);
-  EXPECT_EQ(InOutRes, 9);
+  EXPECT_EQ(Text.InOutRes, 9);
 }
 
 TEST_F(StreamsTest, OpeningByNameIsRefused) {
   TextRec t;
   Assign(t, make_shortstring("answers.txt"));
   Reset(t);
-  EXPECT_EQ(InOutRes, 2);
+  EXPECT_EQ(Text.InOutRes, 2);
   EXPECT_EQ(t.Mode, fmClosed);
-  InOutRes = 0;
+  Text.InOutRes = 0;
   Rewrite(t);
-  EXPECT_EQ(InOutRes, 2);
+  EXPECT_EQ(Text.InOutRes, 2);
   EXPECT_EQ(t.Mode, fmClosed);
 }
 
@@ -49,7 +49,7 @@ TEST_F(StreamsTest, OpenTextRefusesARecordNeverAssigned) {
   TextRec t{};
   t.Mode = 12345;
   OpenText(t, fmInput);
-  EXPECT_EQ(InOutRes, 102);
+  EXPECT_EQ(Text.InOutRes, 102);
   EXPECT_EQ(t.Mode, 12345);
 }
 
@@ -63,7 +63,7 @@ TEST_F(StreamsTest, ResetAndRewriteWaitForAClearResultOpenTextDoesNot) {
   TextRec t;
   Assign(t, ShortString{});
   t.OpenFunc = open_for_test;
-  InOutRes = 4;
+  Text.InOutRes = 4;
   Reset(t);
   Rewrite(t);
   EXPECT_EQ(t.Mode, fmClosed);
@@ -71,9 +71,9 @@ TEST_F(StreamsTest, ResetAndRewriteWaitForAClearResultOpenTextDoesNot) {
   OpenText(t, fmOutput);
   EXPECT_EQ(t.InOutFunc, &RecordingDriver::write);  // it was called this time
   EXPECT_EQ(t.Mode, fmClosed);                      // the pending result counts as a failed open
-  EXPECT_EQ(InOutRes, 4);
+  EXPECT_EQ(Text.InOutRes, 4);
   t.InOutFunc = nullptr;
-  InOutRes = 0;
+  Text.InOutRes = 0;
   OpenText(t, fmOutput);
   EXPECT_EQ(t.Mode, fmOutput);
   EXPECT_EQ(t.InOutFunc, &RecordingDriver::write);
@@ -92,7 +92,7 @@ TEST_F(StreamsTest, ReopeningAnOutputStreamWritesItOutAndClosesIt) {
   EXPECT_NE(handle, UnusedHandle);
   EXPECT_EQ(t.Handle, UnusedHandle);
   EXPECT_EQ(t.Mode, fmInput);
-  EXPECT_EQ(InOutRes, 0);
+  EXPECT_EQ(Text.InOutRes, 0);
 }
 
 TEST_F(StreamsTest, CloseKeepsStandardHandlesAndCharacterDevicesOpen) {
@@ -102,16 +102,16 @@ TEST_F(StreamsTest, CloseKeepsStandardHandlesAndCharacterDevicesOpen) {
   platform::testing::set_std_handle(platform::kStdOutputHandle,
                                     platform::testing::add_fake_file(out));
   SysInitStdIO();
-  write_text_shortstr(0, StdOut, make_shortstring("report"));
-  Close(StdOut);
+  write_text_shortstr(0, Text.StdOut, make_shortstring("report"));
+  Close(Text.StdOut);
   EXPECT_EQ(out.written, "report");
   EXPECT_FALSE(out.closed);
-  EXPECT_EQ(StdOut.Handle, StdOutputHandle);
-  EXPECT_EQ(StdOut.Mode, fmClosed);
-  Close(StdOut);
-  EXPECT_EQ(InOutRes, 103);
+  EXPECT_EQ(Text.StdOut.Handle, Text.StdOutputHandle);
+  EXPECT_EQ(Text.StdOut.Mode, fmClosed);
+  Close(Text.StdOut);
+  EXPECT_EQ(Text.InOutRes, 103);
 
-  InOutRes = 0;
+  Text.InOutRes = 0;
   TextRec t;
   open_writer(t, tty);
   Close(t);
@@ -126,7 +126,7 @@ TEST_F(StreamsTest, CloseFinishesEvenWhenTheLastWriteFails) {
   open_writer(t, pipe);
   write_text_char(0, t, 'a');
   Close(t);
-  EXPECT_EQ(InOutRes, 101);
+  EXPECT_EQ(Text.InOutRes, 101);
   EXPECT_EQ(t.Mode, fmClosed);
   EXPECT_TRUE(pipe.closed);
 }
@@ -141,19 +141,19 @@ TEST_F(StreamsTest, FlushByMode) {
     TextRec t;
     RecordingDriver::attach(t, false);
     t.Mode = c.mode;
-    InOutRes = 0;
+    Text.InOutRes = 0;
     Flush(t);
-    EXPECT_EQ(InOutRes, c.result);
+    EXPECT_EQ(Text.InOutRes, c.result);
     EXPECT_TRUE(RecordingDriver::pieces.empty());
   }
   TextRec t;
   RecordingDriver::attach(t, false);
-  InOutRes = 0;
+  Text.InOutRes = 0;
   write_text_char(0, t, 'a');
-  InOutRes = 1;
+  Text.InOutRes = 1;
   Flush(t);
   EXPECT_TRUE(RecordingDriver::pieces.empty());
-  InOutRes = 0;
+  Text.InOutRes = 0;
   Flush(t);
   EXPECT_EQ(RecordingDriver::all(), "a");
 }
@@ -168,46 +168,46 @@ TEST_F(StreamsTest, SysInitStdIOOpensTheFiveStreamsWithoutDeviceCalls) {
   set_std_handle(platform::kStdInputHandle, add_fake_file(in));
   set_std_handle(platform::kStdOutputHandle, add_fake_file(out));
   set_std_handle(platform::kStdErrorHandle, add_fake_file(err));
-  InOutRes = 8;
+  Text.InOutRes = 8;
   SysInitStdIO();
-  EXPECT_EQ(Input.Mode, fmInput);
-  EXPECT_EQ(Input.Handle, StdInputHandle);
-  EXPECT_EQ(Input.InOutFunc, &FileReadFunc);
-  EXPECT_EQ(Input.FlushFunc, nullptr);
-  for (TextRec* t : {&Output, &StdOut}) {
+  EXPECT_EQ(Text.Input.Mode, fmInput);
+  EXPECT_EQ(Text.Input.Handle, Text.StdInputHandle);
+  EXPECT_EQ(Text.Input.InOutFunc, &FileReadFunc);
+  EXPECT_EQ(Text.Input.FlushFunc, nullptr);
+  for (TextRec* t : {&Text.Output, &Text.StdOut}) {
     EXPECT_EQ(t->Mode, fmOutput);
-    EXPECT_EQ(t->Handle, StdOutputHandle);
+    EXPECT_EQ(t->Handle, Text.StdOutputHandle);
     EXPECT_EQ(t->FlushFunc, &FileWriteFunc);  // a terminal gets every statement at once
   }
-  for (TextRec* t : {&ErrOutput, &StdErr}) {
-    EXPECT_EQ(t->Handle, StdErrorHandle);
+  for (TextRec* t : {&Text.ErrOutput, &Text.StdErr}) {
+    EXPECT_EQ(t->Handle, Text.StdErrorHandle);
     EXPECT_EQ(t->InOutFunc, &FileWriteFunc);
     EXPECT_EQ(t->FlushFunc, nullptr);  // a pipe gets blocks
     EXPECT_EQ(t->CloseFunc, &FileCloseFunc);
     EXPECT_EQ(t->OpenFunc, &FileOpenFunc);
   }
-  EXPECT_EQ(&get_input(), &Input);
-  EXPECT_EQ(&get_output(), &Output);
+  EXPECT_EQ(&get_input(), &Text.Input);
+  EXPECT_EQ(&get_output(), &Text.Output);
   EXPECT_EQ(in.read_calls + out.write_calls + err.write_calls, 0);
 
-  InOutRes = 0;
-  write_text_shortstr(0, Output, make_shortstring("now"));
-  write_end(Output);
-  write_text_shortstr(0, ErrOutput, make_shortstring("later"));
-  write_end(ErrOutput);
+  Text.InOutRes = 0;
+  write_text_shortstr(0, Text.Output, make_shortstring("now"));
+  write_end(Text.Output);
+  write_text_shortstr(0, Text.ErrOutput, make_shortstring("later"));
+  write_end(Text.ErrOutput);
   EXPECT_EQ(out.written, "now");
   EXPECT_EQ(err.written, "");
-  Flush(ErrOutput);
+  Flush(Text.ErrOutput);
   EXPECT_EQ(err.written, "later");
 }
 
 TEST_F(StreamsTest, StandardOutputOfTheHeadlessConsoleGetsEachStatement) {
   SysInitStdIO();
-  write_text_shortstr(0, StdOut, make_shortstring("Runtime error "));
-  write_text_sint(0, StdOut, 106);
-  writeln_end(StdOut);
+  write_text_shortstr(0, Text.StdOut, make_shortstring("Runtime error "));
+  write_text_sint(0, Text.StdOut, 106);
+  writeln_end(Text.StdOut);
   EXPECT_EQ(platform::testing::take_stdout(), "Runtime error 106\r\n");
-  EXPECT_EQ(InOutRes, 0);
+  EXPECT_EQ(Text.InOutRes, 0);
 }
 
 TEST_F(StreamsTest, ErrnoMapsToIOResults) {
@@ -220,11 +220,11 @@ TEST_F(StreamsTest, ErrnoMapsToIOResults) {
       {183, 5},  {112, 101}, {2, 2},    {6, 6},   {109, 109}, {0x12345, 0x2345},
   };
   for (const Case& c : kCases) {
-    Errno = c.error;
-    InOutRes = 0;
+    Text.Errno = c.error;
+    Text.InOutRes = 0;
     Errno2InOutRes();
-    EXPECT_EQ(InOutRes, c.result) << c.error;
-    EXPECT_EQ(Errno, 0u);
+    EXPECT_EQ(Text.InOutRes, c.result) << c.error;
+    EXPECT_EQ(Text.Errno, 0u);
   }
 }
 

@@ -18,8 +18,8 @@ struct Reply {
 Reply read_reply(TextRec& t) {
   std::int32_t v = -99;
   read_text_sint(t, v);
-  const std::uint16_t result = InOutRes;
-  InOutRes = 0;
+  const std::uint16_t result = Text.InOutRes;
+  Text.InOutRes = 0;
   readln_end(t);
   return {v, result};
 }
@@ -64,7 +64,7 @@ TEST_F(StreamsTest, LineEndsCrLfLfAndLoneCr) {
   readln_end(t);  // the empty LF line
   readln_end(t);  // the empty CR LF line
   EXPECT_EQ(read_reply(t).value, 5);
-  EXPECT_EQ(InOutRes, 0);
+  EXPECT_EQ(Text.InOutRes, 0);
 }
 
 TEST_F(StreamsTest, CtrlZAtTheStartStopsAllLaterReads) {
@@ -107,7 +107,7 @@ TEST_F(StreamsTest, CtrlZInsideALineEndsTheTokenAndStaysUnread) {
 }
 
 TEST_F(StreamsTest, CtrlZIsASeparatorWhenItMarksNoEnd) {
-  CtrlZMarksEOF = false;
+  Text.CtrlZMarksEOF = false;
   FakeFile pipe;
   TextRec t;
   open_reader(t, pipe,
@@ -128,7 +128,7 @@ TEST_F(StreamsTest, EndOfInputReadsZeroWithoutError) {
     EXPECT_EQ(r.value, 0);
     EXPECT_EQ(r.result, 0);
   }
-  EXPECT_EQ(InOutRes, 0);
+  EXPECT_EQ(Text.InOutRes, 0);
 }
 
 TEST_F(StreamsTest, TokenOfThreeHundredNinesIsCutAt255) {
@@ -138,11 +138,11 @@ TEST_F(StreamsTest, TokenOfThreeHundredNinesIsCutAt255) {
   std::int32_t v = -1;
   read_text_sint(t, v);
   EXPECT_EQ(v, 0);
-  EXPECT_EQ(InOutRes, 106);
+  EXPECT_EQ(Text.InOutRes, 106);
   // The token ended after 255 bytes; the other 45 nines are still unread.
   EXPECT_EQ(t.BufPos, 255);
   EXPECT_EQ(t.Buffer[t.BufPos], '9');
-  InOutRes = 0;
+  Text.InOutRes = 0;
   readln_end(t);
   EXPECT_EQ(read_reply(t).value, 7);
 }
@@ -172,7 +172,7 @@ TEST_F(StreamsTest, TokensAndSeparatorsSpanReads) {
   open_reader(t, pipe, {"1", "23", "4\r", "\n", "  ", "\r\n", " -", "56", "\r\n"});
   EXPECT_EQ(read_reply(t).value, 1234);
   EXPECT_EQ(read_reply(t).value, -56);
-  EXPECT_EQ(InOutRes, 0);
+  EXPECT_EQ(Text.InOutRes, 0);
 }
 
 TEST_F(StreamsTest, FailingReadsLeaveTheMappedResult) {
@@ -193,12 +193,12 @@ TEST_F(StreamsTest, FailingReadsLeaveTheMappedResult) {
     pipe.closed = c.closed;
     TextRec t;
     open_reader(t, pipe, {"5\r\n"});
-    InOutRes = 0;
+    Text.InOutRes = 0;
     std::int32_t v = -1;
     read_text_sint(t, v);
     EXPECT_EQ(v, 0);
-    EXPECT_EQ(InOutRes, c.result) << c.error;
-    EXPECT_EQ(Errno, 0u);
+    EXPECT_EQ(Text.InOutRes, c.result) << c.error;
+    EXPECT_EQ(Text.Errno, 0u);
   }
 }
 
@@ -211,14 +211,14 @@ TEST_F(StreamsTest, ReadingAStreamNotOpenForInput) {
   for (const Case& c : kCases) {
     TextRec t{};
     t.Mode = c.mode;
-    InOutRes = 0;
+    Text.InOutRes = 0;
     std::int32_t v = -1;
     read_text_sint(t, v);
     EXPECT_EQ(v, 0);
-    EXPECT_EQ(InOutRes, c.result) << c.mode;
-    InOutRes = 0;
+    EXPECT_EQ(Text.InOutRes, c.result) << c.mode;
+    Text.InOutRes = 0;
     readln_end(t);
-    EXPECT_EQ(InOutRes, c.result) << c.mode;
+    EXPECT_EQ(Text.InOutRes, c.result) << c.mode;
   }
 }
 
@@ -226,14 +226,14 @@ TEST_F(StreamsTest, PendingResultStopsReadsButClearsTheDestination) {
   FakeFile pipe;
   TextRec t;
   open_reader(t, pipe, {"5\r\n"});
-  InOutRes = 3;
+  Text.InOutRes = 3;
   std::int32_t v = -1;
   read_text_sint(t, v);
   readln_end(t);
   EXPECT_EQ(v, 0);
-  EXPECT_EQ(InOutRes, 3);
+  EXPECT_EQ(Text.InOutRes, 3);
   EXPECT_EQ(pipe.read_calls, 0);
-  InOutRes = 0;
+  Text.InOutRes = 0;
   EXPECT_EQ(read_reply(t).value, 5);
 }
 

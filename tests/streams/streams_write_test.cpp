@@ -19,7 +19,7 @@ TEST_F(StreamsTest, LongPaddedStringPassesIn256BytePieces) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(RecordingDriver::pieces[i].size(), 256u) << i;
   EXPECT_EQ(RecordingDriver::pieces[3].size(), 232u);
   EXPECT_EQ(RecordingDriver::all(), std::string(745, ' ') + text);
-  EXPECT_EQ(InOutRes, 0);
+  EXPECT_EQ(Text.InOutRes, 0);
 }
 
 TEST_F(StreamsTest, HugePaddingPassesThroughTheBuffer) {
@@ -97,9 +97,9 @@ TEST_F(StreamsTest, WritesToStreamsNotOpenForOutputFail) {
     TextRec t;
     RecordingDriver::attach(t, false);
     t.Mode = c.mode;
-    InOutRes = 0;
+    Text.InOutRes = 0;
     c.write(t);
-    EXPECT_EQ(InOutRes, c.result) << c.mode;
+    EXPECT_EQ(Text.InOutRes, c.result) << c.mode;
     EXPECT_EQ(t.BufPos, 0);
   }
 }
@@ -107,7 +107,7 @@ TEST_F(StreamsTest, WritesToStreamsNotOpenForOutputFail) {
 TEST_F(StreamsTest, PendingResultSkipsItemsButWriteEndStillFlushes) {
   TextRec t;
   RecordingDriver::attach(t, true);
-  InOutRes = 7;
+  Text.InOutRes = 7;
   write_text_shortstr(5, t, make_shortstring("abc"));
   write_text_sint(0, t, 12);
   write_text_uint(0, t, 12);
@@ -118,7 +118,7 @@ TEST_F(StreamsTest, PendingResultSkipsItemsButWriteEndStillFlushes) {
   write_end(t);
   EXPECT_EQ(RecordingDriver::flushes, 1);
   EXPECT_EQ(RecordingDriver::all(), "");
-  EXPECT_EQ(InOutRes, 7);
+  EXPECT_EQ(Text.InOutRes, 7);
 }
 
 TEST_F(StreamsTest, WritelnEndWritesTheLineEndOfTheAssignedStyle) {
@@ -128,7 +128,7 @@ TEST_F(StreamsTest, WritelnEndWritesTheLineEndOfTheAssignedStyle) {
   };
   constexpr Case kCases[] = {{0, "\n"}, {1, "\r\n"}, {2, "\r"}, {3, ""}, {-1, ""}};
   for (const Case& c : kCases) {
-    DefaultTextLineBreakStyle = c.style;
+    Text.DefaultTextLineBreakStyle = c.style;
     TextRec t;
     RecordingDriver::attach(t, true);
     write_text_char(0, t, 'a');
@@ -146,8 +146,8 @@ TEST_F(StreamsTest, FailedWriteSkipsTheRestOfTheStatement) {
   open_writer(t, tty);
   write_text_shortstr(0, t, make_shortstring("ab"));
   write_end(t);
-  EXPECT_EQ(InOutRes, 101);
-  EXPECT_EQ(Errno, 0u);
+  EXPECT_EQ(Text.InOutRes, 101);
+  EXPECT_EQ(Text.Errno, 0u);
   EXPECT_EQ(t.BufPos, 0);  // the failed bytes are gone
   EXPECT_EQ(t.Mode, fmOutput);
   write_text_shortstr(0, t, make_shortstring("cd"));
@@ -164,11 +164,11 @@ TEST_F(StreamsTest, EveryWriteFailureEndsAs101) {
     pipe.write_error = error;
     TextRec t;
     open_writer(t, pipe);
-    InOutRes = 0;
+    Text.InOutRes = 0;
     write_text_shortstr(0, t, make_shortstring("x"));
     Flush(t);
-    EXPECT_EQ(InOutRes, 101) << error;
-    EXPECT_EQ(Errno, 0u);
+    EXPECT_EQ(Text.InOutRes, 101) << error;
+    EXPECT_EQ(Text.Errno, 0u);
   }
 }
 
@@ -179,7 +179,7 @@ TEST_F(StreamsTest, WriteOnInvalidHandleGives101) {
   open_writer(t, gone);
   write_text_shortstr(0, t, make_shortstring("x"));
   Flush(t);
-  EXPECT_EQ(InOutRes, 101);
+  EXPECT_EQ(Text.InOutRes, 101);
 }
 
 TEST_F(StreamsTest, FailingDeviceStillGetsEveryPiece) {
@@ -190,7 +190,7 @@ TEST_F(StreamsTest, FailingDeviceStillGetsEveryPiece) {
   write_text_shortstr(600, t, make_shortstring("x"));
   EXPECT_EQ(pipe.write_calls, 2);
   EXPECT_EQ(t.BufPos, 600 - 512);
-  EXPECT_EQ(InOutRes, 101);
+  EXPECT_EQ(Text.InOutRes, 101);
 }
 
 TEST_F(StreamsTest, ShortWritesAreContinued) {
@@ -201,7 +201,7 @@ TEST_F(StreamsTest, ShortWritesAreContinued) {
   const std::string text(255, 'q');
   write_text_shortstr(300, t, make_shortstring(text));
   Flush(t);
-  EXPECT_EQ(InOutRes, 0);
+  EXPECT_EQ(Text.InOutRes, 0);
   EXPECT_EQ(pipe.written, std::string(45, ' ') + text);
   EXPECT_EQ(pipe.write_calls, 3 + 1);  // 256 in three calls, the last 44 in one
 }
@@ -213,7 +213,7 @@ TEST_F(StreamsTest, DeviceTakingNothingGives101) {
   open_writer(t, pipe);
   write_text_shortstr(0, t, make_shortstring("abc"));
   Flush(t);
-  EXPECT_EQ(InOutRes, 101);
+  EXPECT_EQ(Text.InOutRes, 101);
   EXPECT_EQ(t.BufPos, 0);
 }
 
@@ -227,11 +227,11 @@ TEST_F(StreamsTest, DriverThatKeepsTheBufferFullCannotHangOrOverflow) {
   t.Mode = fmOutput;
   t.InOutFunc = stuck_driver;
   write_text_shortstr(300, t, make_shortstring("abc"));
-  EXPECT_EQ(InOutRes, 101);
+  EXPECT_EQ(Text.InOutRes, 101);
   EXPECT_EQ(t.BufPos, 256);
-  InOutRes = 0;
+  Text.InOutRes = 0;
   write_text_char(0, t, 'x');
-  EXPECT_EQ(InOutRes, 101);
+  EXPECT_EQ(Text.InOutRes, 101);
   EXPECT_EQ(t.BufPos, 256);
 }
 

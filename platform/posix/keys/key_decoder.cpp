@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::uint8_t kDel = 0x7F;
-// Most records one byte (or one expiry) can make: an Escape, then Alt+P
-// or P, then the key after ESC P that made it no version answer, each as
-// press and release.
-constexpr std::size_t kRecordsPerStep = 6;
 // SS3 takes only a short modifier parameter.
 constexpr std::size_t kMaxSs3 = 8;
 
@@ -22,7 +18,8 @@ bool is_parameter_or_intermediate(std::uint8_t byte) { return byte >= 0x20 && by
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(std::uint32_t escape_timeout_ms) : timeout_ms_(escape_timeout_ms) {}
+KeyDecoder::KeyDecoder(KeySink& keys, AnswerSink& answers, std::uint32_t escape_timeout_ms)
+    : timeout_ms_(escape_timeout_ms), keys_(&keys), answers_(&answers) {}
 
 std::size_t KeyDecoder::feed(std::span<const std::uint8_t> bytes, std::uint32_t now_ms) {
   expire(now_ms);
@@ -48,33 +45,7 @@ std::optional<std::uint32_t> KeyDecoder::deadline() const {
   return last_ms_ + timeout_ms_;
 }
 
-bool KeyDecoder::pop(InputRecord& record) { return queue_.pop(record); }
-
-std::size_t KeyDecoder::held_bytes() const { return state_ == State::kGround ? 0 : len_; }
-
-std::optional<unsigned> KeyDecoder::take_kitty_flags() {
-  return std::exchange(kitty_reply_, std::nullopt);
-}
-
-std::optional<CursorReport> KeyDecoder::take_cursor_report() {
-  return std::exchange(cursor_reply_, std::nullopt);
-}
-
-bool KeyDecoder::take_device_attributes() { return std::exchange(device_attributes_reply_, false); }
-
-std::optional<ModeReport> KeyDecoder::take_mode_report() {
-  return std::exchange(mode_reply_, std::nullopt);
-}
-
-std::optional<SecondaryAttributes> KeyDecoder::take_secondary_attributes() {
-  return std::exchange(secondary_reply_, std::nullopt);
-}
-
-std::optional<TerminalVersion> KeyDecoder::take_terminal_version() {
-  return std::exchange(version_reply_, std::nullopt);
-}
-
-bool KeyDecoder::has_room() const { return kQueueCapacity - queue_.size() >= kRecordsPerStep; }
+bool KeyDecoder::has_room() const { return keys_->room() >= kRecordsPerStep; }
 
 bool KeyDecoder::waits_on_timer() const {
   // A partial UTF-8 character waits for its next byte, which decides it.
@@ -301,7 +272,7 @@ void KeyDecoder::emit(const keys::KeyCode& key, Event event, std::uint32_t extra
   if (event != Event::kPress) push(keys::key_record(key, false, extra_state));
 }
 
-// The queue cannot be full: has_room() is checked per byte.
-void KeyDecoder::push(const InputRecord& record) { queue_.push(record); }
+// The sink cannot be full: has_room() is checked per byte.
+void KeyDecoder::push(const InputRecord& record) { keys_->key(record); }
 
 }  // namespace platform::posix

@@ -1,7 +1,10 @@
 // Turns the bytes a terminal sends into console key records. A pure decoder:
 // the caller reads the terminal and the clock and hands over bytes with the
 // time they arrived; the decoder keeps a partial sequence between feeds and
-// says when it must be told the time again to decide a lone ESC.
+// says when it must be told the time again to decide a lone ESC. What it
+// parses it hands on at once: each key record to a key sink (the console's
+// input queue), each answer of the terminal to an answer sink (the
+// terminal's state). It keeps no queue of its own.
 #pragma once
 
 #include <array>
@@ -12,7 +15,6 @@
 #include <string_view>
 
 #include "platform/common/key_tables.h"
-#include "platform/common/ring_queue.h"
 #include "platform/common/utf8.h"
 #include "platform/console_input.h"
 #include "platform/posix/keys/key_decoder_params.h"
@@ -48,28 +50,56 @@ struct ModeReport {
   bool dec_private;
 };
 
+// Takes the key records, in the order the keys came.
+class KeySink {
+ public:
+  // Records the sink can take now.
+  virtual std::size_t room() const = 0;
+  virtual void key(const InputRecord& record) = 0;
+
+ protected:
+  ~KeySink() = default;
+};
+
+// Takes the terminal's replies to queries, each as it comes.
+class AnswerSink {
+ public:
+  virtual void kitty_flags(unsigned flags) = 0;  // CSI ? flags u
+  virtual void cursor_report(CursorReport at) = 0;
+  virtual void device_attributes() = 0;  // DA1, asked after every other query
+  virtual void mode_report(const ModeReport& report) = 0;
+  virtual void secondary_attributes(const SecondaryAttributes& attributes) = 0;
+  virtual void terminal_version(const TerminalVersion& version) = 0;
+
+ protected:
+  ~AnswerSink() = default;
+};
+
 class KeyDecoder {
  public:
-  static constexpr std::size_t kQueueCapacity = 64;
   // Longest sequence kept; a longer one is skipped up to its final byte.
   static constexpr std::size_t kMaxSequence = 64;
+  // Most records one byte (or one expiry) can make: an Escape, then Alt+P
+  // or P, then the key after ESC P that made it no version answer, each as
+  // press and release.
+  static constexpr std::size_t kRecordsPerStep = 6;
 
-  explicit KeyDecoder(std::uint32_t escape_timeout_ms = keys::kEscapeTimeoutMs);
+  KeyDecoder(KeySink& keys, AnswerSink& answers,
+             std::uint32_t escape_timeout_ms = keys::kEscapeTimeoutMs);
+  void set_escape_timeout(std::uint32_t ms) { timeout_ms_ = ms; }
 
   // Takes bytes that arrived at `now_ms`, first deciding a held sequence whose
-  // time is up. Stops when the record queue is nearly full and returns how
-  // many bytes it took: feed the rest again after popping records.
+  // time is up. Stops when the key sink has less room than one step takes
+  // and returns how many bytes it took: feed the rest again later.
   std::size_t feed(std::span<const std::uint8_t> bytes, std::uint32_t now_ms);
   // Decides a held sequence whose time is up at `now_ms` (a lone ESC becomes
-  // the Escape key). Does nothing while the queue is nearly full.
+  // the Escape key). Does nothing while the key sink is nearly full.
   void expire(std::uint32_t now_ms);
   // The time at which expire must be called, while an ESC sequence is held.
   std::optional<std::uint32_t> deadline() const;
 
-  bool pop(InputRecord& record);
-  std::size_t queued() const { return queue_.size(); }
   // Bytes of the partial sequence held now.
-  std::size_t held_bytes() const;
+  std::size_t held_bytes() const { return state_ == State::kGround ? 0 : len_; }
 
   // The kitty keyboard flags in force: with "report event types" (2) a key
   // sent as an escape sequence makes one record per reported event, and the
@@ -87,14 +117,6 @@ class KeyDecoder {
   // so an ESC byte is always the Escape key, also when a key follows it at
   // once.
   void set_modify_other_keys(bool on) { modify_other_keys_ = on; }
-
-  // Replies seen since the last call; each is handed out once.
-  std::optional<unsigned> take_kitty_flags();
-  std::optional<CursorReport> take_cursor_report();
-  bool take_device_attributes();
-  std::optional<ModeReport> take_mode_report();
-  std::optional<SecondaryAttributes> take_secondary_attributes();
-  std::optional<TerminalVersion> take_terminal_version();
 
  private:
   enum class State { kGround, kEscape, kCsi, kCsiBracket, kSs3, kSkip, kUtf8, kDcs, kDcsEscape };
@@ -158,14 +180,8 @@ class KeyDecoder {
   bool version_expected_ = false;
   bool modify_other_keys_ = false;
 
-  std::optional<unsigned> kitty_reply_;
-  std::optional<CursorReport> cursor_reply_;
-  bool device_attributes_reply_ = false;
-  std::optional<ModeReport> mode_reply_;
-  std::optional<SecondaryAttributes> secondary_reply_;
-  std::optional<TerminalVersion> version_reply_;
-
-  RingQueue<InputRecord, kQueueCapacity> queue_;
+  KeySink* keys_;
+  AnswerSink* answers_;
 };
 
 }  // namespace platform::posix

@@ -37,19 +37,21 @@ void KeyDecoder::finish_reply(char prefix, char intermediate, std::uint8_t final
                               const CsiParams& p) {
   if (prefix == '?' && intermediate == 0) {
     if (final == 'u' && p.has(0)) {
-      kitty_reply_ = static_cast<unsigned>(p.get(0, 0, 0));  // CSI ? flags u
+      answers_->kitty_flags(static_cast<unsigned>(p.get(0, 0, 0)));  // CSI ? flags u
     } else if (final == 'c') {
-      device_attributes_reply_ = true;  // DA1: CSI ? ... c
       // Asked last: every answer asked before it has come or never will.
       version_expected_ = false;
+      answers_->device_attributes();  // DA1: CSI ? ... c
     } else if (final == 'R' && p.count() >= 2) {
-      cursor_reply_ = CursorReport{p.get(0, 0, 1), p.get(1, 0, 1)};  // DECXCPR: CSI ? r;c R
       cursor_expected_ = false;
+      answers_->cursor_report(
+          CursorReport{p.get(0, 0, 1), p.get(1, 0, 1)});  // DECXCPR: CSI ? r;c R
     }
   } else if ((prefix == '?' || prefix == 0) && intermediate == '$' && final == 'y') {
-    mode_reply_ = ModeReport{p.get(0, 0, 0), p.get(1, 0, 0), prefix == '?'};  // DECRPM
+    answers_->mode_report(ModeReport{p.get(0, 0, 0), p.get(1, 0, 0), prefix == '?'});  // DECRPM
   } else if (prefix == '>' && intermediate == 0 && final == 'c') {
-    secondary_reply_ = SecondaryAttributes{p.get(0, 0, 0), p.get(1, 0, 0), p.get(2, 0, 0)};  // DA2
+    answers_->secondary_attributes(
+        SecondaryAttributes{p.get(0, 0, 0), p.get(1, 0, 0), p.get(2, 0, 0)});  // DA2
   }
   // Everything else is dropped.
 }
@@ -115,8 +117,8 @@ void KeyDecoder::rxvt_key(const CsiParams& p, std::uint8_t final) {
 // while a request is outstanding.
 void KeyDecoder::cursor_or_f3(const CsiParams& p) {
   if (cursor_expected_ && p.count() == 2 && p.get(0, 0, 0) >= 1 && p.get(1, 0, 0) >= 1) {
-    cursor_reply_ = CursorReport{p.get(0, 0, 1), p.get(1, 0, 1)};
     cursor_expected_ = false;
+    answers_->cursor_report(CursorReport{p.get(0, 0, 1), p.get(1, 0, 1)});
     return;
   }
   letter_key(keys::kF3, p);
@@ -146,8 +148,8 @@ void KeyDecoder::finish_dcs() {
     TerminalVersion version;
     version.size = std::min(body.size() - 2, version.text.size());
     std::copy_n(body.begin() + 2, version.size, version.text.begin());
-    version_reply_ = version;
     version_expected_ = false;
+    answers_->terminal_version(version);
   }
   to_ground();
 }

@@ -37,7 +37,7 @@ std::atomic<bool> g_have_found_modes{false};
 std::atomic<bool> g_stop_asked{false};
 std::atomic<bool> g_continued{false};
 
-// Each records and wakes the key wait, which then flushes and so acts on it.
+// Each records and ends the wait for keys; the present that follows acts on it.
 void on_resize(int) {
   g_resized.store(true);
   wake_pipe_signal();

@@ -1,21 +1,84 @@
-// Helpers for the key decoder tests: records as compact, printable values.
+// Helpers for the key decoder tests: the decoder with sinks that keep what
+// it hands on (a small record queue, the last answer of each kind), and
+// records as compact, printable values.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/common/ring_queue.h"
 #include "platform/console_input.h"
 #include "platform/posix/keys/key_decoder.h"
 
 namespace key_decoder_test {
 
 using platform::InputRecord;
-using platform::posix::KeyDecoder;
+using platform::posix::CursorReport;
+using platform::posix::ModeReport;
+using platform::posix::SecondaryAttributes;
+using platform::posix::TerminalVersion;
+
+// A decoder whose records and answers wait here to be taken.
+class KeyDecoder final : platform::posix::KeySink, platform::posix::AnswerSink {
+ public:
+  static constexpr std::size_t kQueueCapacity = 64;
+  static constexpr std::size_t kMaxSequence = platform::posix::KeyDecoder::kMaxSequence;
+
+  KeyDecoder() = default;
+  KeyDecoder(const KeyDecoder&) = delete;
+  KeyDecoder& operator=(const KeyDecoder&) = delete;
+
+  std::size_t feed(std::span<const std::uint8_t> bytes, std::uint32_t now_ms) {
+    return decoder_.feed(bytes, now_ms);
+  }
+  void expire(std::uint32_t now_ms) { decoder_.expire(now_ms); }
+  std::optional<std::uint32_t> deadline() const { return decoder_.deadline(); }
+  std::size_t held_bytes() const { return decoder_.held_bytes(); }
+  void set_kitty_flags(unsigned flags) { decoder_.set_kitty_flags(flags); }
+  void expect_cursor_report(bool expect) { decoder_.expect_cursor_report(expect); }
+  void expect_version_reply(bool expect) { decoder_.expect_version_reply(expect); }
+  void set_modify_other_keys(bool on) { decoder_.set_modify_other_keys(on); }
+
+  bool pop(InputRecord& record) { return queue_.pop(record); }
+  std::size_t queued() const { return queue_.size(); }
+  // Answers seen since the last call; each is handed out once.
+  std::optional<unsigned> take_kitty_flags() { return std::exchange(kitty_, std::nullopt); }
+  std::optional<CursorReport> take_cursor_report() { return std::exchange(cursor_, std::nullopt); }
+  bool take_device_attributes() { return std::exchange(device_attributes_, false); }
+  std::optional<ModeReport> take_mode_report() { return std::exchange(mode_, std::nullopt); }
+  std::optional<SecondaryAttributes> take_secondary_attributes() {
+    return std::exchange(secondary_, std::nullopt);
+  }
+  std::optional<TerminalVersion> take_terminal_version() {
+    return std::exchange(version_, std::nullopt);
+  }
+
+ private:
+  std::size_t room() const override { return kQueueCapacity - queue_.size(); }
+  void key(const InputRecord& record) override { queue_.push(record); }
+  void kitty_flags(unsigned flags) override { kitty_ = flags; }
+  void cursor_report(CursorReport at) override { cursor_ = at; }
+  void device_attributes() override { device_attributes_ = true; }
+  void mode_report(const ModeReport& report) override { mode_ = report; }
+  void secondary_attributes(const SecondaryAttributes& a) override { secondary_ = a; }
+  void terminal_version(const TerminalVersion& v) override { version_ = v; }
+
+  platform::RingQueue<InputRecord, kQueueCapacity> queue_;
+  std::optional<unsigned> kitty_;
+  std::optional<CursorReport> cursor_;
+  bool device_attributes_ = false;
+  std::optional<ModeReport> mode_;
+  std::optional<SecondaryAttributes> secondary_;
+  std::optional<TerminalVersion> version_;
+  platform::posix::KeyDecoder decoder_{*this, *this};
+};
 
 constexpr std::uint32_t E = platform::kEnhancedKey;
 constexpr std::uint32_t kShift = platform::kShiftPressed;

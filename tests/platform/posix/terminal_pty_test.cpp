@@ -1,6 +1,7 @@
 // The terminal side end to end through a pseudo-terminal: size, the start-up
 // queries, keys typed during them, key records from legacy and kitty
-// sequences, drawing, redirected input, and the terminal put back at exit.
+// sequences, drawing, redirected input, the terminal put back at exit, and
+// the order of the backend's loop: present, then wait.
 // The program side runs in a fresh exec of this test binary, so the backend
 // starts from nothing as it does in the real program.
 #include <fcntl.h>
@@ -178,6 +179,42 @@ int raw_read_child() {
   return std::string(bytes, n) == "x" ? kAllWell : 42;
 }
 
+// The backend's loop: present, then wait. Each child draws one cell and then
+// waits for keys; what the parent sees while the child waits was drawn
+// before the wait began.
+constexpr int kTypedAhead = 300;
+
+// The presses of the next `count` records, as their characters.
+std::string presses(int count, long deadline) {
+  std::string got;
+  InputRecord r{};
+  while (static_cast<int>(got.size()) < count && next_record(r, deadline)) {
+    if (r.KeyEvent.bKeyDown) got += static_cast<char>(r.KeyEvent.AsciiChar);
+  }
+  return got;
+}
+
+std::string typed_ahead() {
+  std::string keys;
+  for (int i = 0; i < kTypedAhead; ++i) keys += static_cast<char>('a' + i % 26);
+  return keys;
+}
+
+int loop_child(const std::string& scenario) {
+  std::uint32_t n = 0;
+  if (!WriteConsoleOutputCharacterA(1, "B", 1, {3, 2}, &n)) return 50;
+  const long deadline = now_ms() + 10000;
+  // The first wait: the cell must be on the terminal while it lasts.
+  Sleep(60000);
+  if (scenario == "loop-typeahead")
+    return presses(kTypedAhead, deadline) == typed_ahead() ? kAllWell : 51;
+  if (presses(1, deadline) != "1") return 52;
+  if (scenario == "loop-draw") return kAllWell;
+  // A second wait with nothing changed.
+  Sleep(60000);
+  return presses(1, deadline) == "2" ? kAllWell : 53;
+}
+
 TEST(TerminalPty, ChildSide) {
   const char* which = std::getenv(kChildEnv);
   if (which == nullptr) GTEST_SKIP() << "runs inside the TerminalPty sessions";
@@ -189,6 +226,7 @@ TEST(TerminalPty, ChildSide) {
   if (scenario == "xterm-exit") code = xterm_child(false);
   if (scenario == "xterm-interrupt") code = xterm_child(true);
   if (scenario == "raw") code = raw_read_child();
+  if (scenario.starts_with("loop-")) code = loop_child(scenario);
   ExitProcess(static_cast<std::uint32_t>(code));
 }
 
@@ -374,6 +412,41 @@ TEST(TerminalPty, RedirectedInputEndsAfterItsBytes) {
   ASSERT_TRUE(child.started());
   EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
   EXPECT_EQ(child.got().find("\x1b[6n"), std::string::npos) << "no terminal to ask";
+}
+
+struct LoopCase {
+  const char* scenario;
+  std::string typed_first;  // before anything is drawn: arrives while the program presents
+  const char* typed_later;  // once the cell is seen, one key per wait
+};
+
+// A change followed by a wait reaches the terminal before the wait begins (the
+// cell is seen while the program waits for the key only the parent sends); a
+// wait with nothing changed writes nothing; keys that arrive while the program
+// presents, more than one read takes, are all kept, in order.
+TEST(TerminalPty, PresentThenWait) {
+  const std::string cell = "\x1b[3;4H\x1b[mB\x1b[H";
+  const LoopCase cases[] = {
+      {"loop-draw", "", "1"},
+      {"loop-idle", "", "12"},
+      {"loop-typeahead", typed_ahead(), ""},
+  };
+  for (const LoopCase& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    PtyChild child(c.scenario);
+    ASSERT_TRUE(child.started());
+    child.type(c.typed_first);
+    ASSERT_TRUE(child.read_until(cell)) << child.got();
+    for (const char* key = c.typed_later; *key != 0; ++key) {
+      // Time for the program to begin its next wait before the key comes.
+      timespec pause{0, 200 * 1000000L};
+      nanosleep(&pause, nullptr);
+      child.type(std::string_view(key, 1));
+    }
+    EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
+    // Nothing between the cell and the reset at the end: no drawing in a wait.
+    EXPECT_EQ(child.after(cell), kExitReset);
+  }
 }
 
 }  // namespace

@@ -159,16 +159,16 @@ FAULT_ROUTINE void fault_after_removal() {
 
 // With all sixteen slots taken the filter declines the fault.
 FAULT_ROUTINE void fault_with_slots_full() {
-  ExceptLevel = kMaxExceptLevel;
+  Runtime.ExceptLevel = kMaxExceptLevel;
   write_through_null();
 }
 
 // Blocks on standard input until a signal ends the process.
 void wait_for_signal() {
   const char ready[] = "ready\n";
-  Do_Write(StdOutputHandle, ready, sizeof ready - 1);
+  Do_Write(Text.StdOutputHandle, ready, sizeof ready - 1);
   char byte = 0;
-  while (Do_Read(StdInputHandle, &byte, 1) == 1) {
+  while (Do_Read(Text.StdInputHandle, &byte, 1) == 1) {
   }
 }
 
@@ -221,7 +221,7 @@ void start_console() {
   write_text_shortstr(0, get_output(), make_shortstring("ready"));
   write_end(get_output());
   char key = 0;
-  Do_Read(StdInputHandle, &key, 1);
+  Do_Read(Text.StdInputHandle, &key, 1);
 }
 
 [[gnu::noinline]] void child_main() {

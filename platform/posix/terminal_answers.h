@@ -1,0 +1,36 @@
+// The terminal's answers to the start-up queries, taken as the key decoder
+// parses them and acted on at once: the keyboard protocol, the cursor, and
+// the terminal's name (xterm gets its modifyOtherKeys mode). They change the
+// terminal's state and what the decoder expects; none of them is a key.
+#pragma once
+
+#include "platform/model/screen_model.h"
+#include "platform/posix/keys/key_decoder.h"
+#include "platform/posix/keys/terminal_identity.h"
+#include "platform/posix/screen/terminal.h"
+
+namespace platform::posix {
+
+class TerminalAnswers final : public AnswerSink {
+ public:
+  TerminalAnswers(Terminal& terminal, ScreenModel& model) : terminal_(terminal), model_(model) {}
+  // The decoder the answers come from, whose expectations they change.
+  void attach(KeyDecoder& decoder) { decoder_ = &decoder; }
+
+  void kitty_flags(unsigned flags) override;
+  void cursor_report(CursorReport at) override;
+  void device_attributes() override;
+  void mode_report(const ModeReport&) override {}
+  void secondary_attributes(const SecondaryAttributes& attributes) override;
+  void terminal_version(const TerminalVersion& version) override;
+
+ private:
+  void follow_identity();
+
+  Terminal& terminal_;
+  ScreenModel& model_;
+  KeyDecoder* decoder_ = nullptr;
+  TerminalIdentity identity_;
+};
+
+}  // namespace platform::posix
