@@ -4,7 +4,8 @@
 find_program(TABLEDRILL_NODE node REQUIRED)
 find_program(TABLEDRILL_NPM npm REQUIRED)
 set(TABLEDRILL_PAGE_DIR ${PROJECT_SOURCE_DIR}/platform/web/page)
-set(TABLEDRILL_NPM_DIR ${PROJECT_BINARY_DIR}/npm)
+# Where npm ci installs, for the browser tests too.
+set(TABLEDRILL_NPM_DIR ${PROJECT_BINARY_DIR}/npm CACHE INTERNAL "")
 
 function(tabledrill_web_page target)
   target_link_options(${target} PRIVATE
@@ -14,6 +15,10 @@ function(tabledrill_web_page target)
     # __builtin_return_address, and the code addresses of the browser's
     # stack traces, as offsets into the module.
     -sUSE_OFFSET_CONVERTER
+    # The optimiser after the compiler inlines a routine with one caller
+    # whatever the compiler was told; the run-time checks and the report
+    # must keep their frames (and the same goes for the fault child's).
+    -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=0
     -sSINGLE_FILE -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc
     -sEXPORTED_FUNCTIONS=[_main,_emscripten_stack_get_base]
     --js-library ${TABLEDRILL_PAGE_DIR}/library.js

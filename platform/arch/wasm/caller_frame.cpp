@@ -2,12 +2,14 @@
 // engine, out of the program's reach: the page reads it from the browser's
 // stack trace (page/library.js). Frames there are labels the page gives,
 // which grow from the innermost call outwards; a frame the page did not
-// give (the check's own) is found by its code address alone.
+// give (the check's own) is found by its code address alone. The caller
+// inside the outermost routine comes with a nil frame: the chain ends.
 #include "platform/frames.h"
 
 #include <cstdint>
 
 extern "C" std::uintptr_t tabledrill_page_caller(std::uintptr_t address, std::uintptr_t* frame);
+extern "C" void tabledrill_page_set_outermost(void (*routine)(void (*)()));
 
 namespace platform {
 
@@ -20,5 +22,7 @@ bool GetCallerFrame(const CallFrame& routine, CallFrame* caller) {
   caller->frame = reinterpret_cast<void*>(frame);
   return true;
 }
+
+void SetOutermostRoutine(void (*routine)(void (*)())) { tabledrill_page_set_outermost(routine); }
 
 }  // namespace platform

@@ -50,7 +50,8 @@ mergeInto(LibraryManager.library, {
   // The caller of the routine at address: the next frame outwards in the
   // browser's stack trace now, or else in the trap's. A frame is labelled
   // by its distance from the outermost frame, which stays the same however
-  // deep the code is that asks; *frame is 0 or such a label on the way in.
+  // deep the code is that asks; *frame is 0 or such a label on the way in,
+  // and 0 on the way out for the caller inside the outermost routine.
   tabledrill_page_caller: function (address, framePtr) {
     var page = Module.tabledrill;
     var label = HEAPU32[framePtr >> 2];
@@ -61,12 +62,20 @@ mergeInto(LibraryManager.library, {
       if (!stack) continue;
       var n = stack.length;
       for (var i = 0; i + 1 < n; ++i) {
-        if (stack[i] !== address >>> 0) continue;
+        if (stack[i].address !== address >>> 0) continue;
         if (labelled && label !== page.kFrameBase - (n - 1 - i)) continue;
-        HEAPU32[framePtr >> 2] = page.kFrameBase - (n - 2 - i);
-        return stack[i + 1];
+        var caller = stack[i + 1];
+        HEAPU32[framePtr >> 2] =
+            caller.routine === page.outermost ? 0 : page.kFrameBase - (n - 2 - i);
+        return caller.address;
       }
     }
     return 0;
+  },
+
+  // A function pointer is an index into the table, whose functions are
+  // named by their index in the module, as the stack traces name them.
+  tabledrill_page_set_outermost: function (routine) {
+    Module.tabledrill.outermost = Number(wasmTable.get(routine).name);
   },
 });

@@ -7,16 +7,19 @@ Module.tabledrill = {
   wake: null,   // ends the program's wait for keys
   exited: false,
   trapStack: null,
+  outermost: -1,  // the function index of the chain's outermost routine
   kFrameBase: 0xf0000000,
   kMostFrames: 0x10000,
 
-  // The code addresses of the WebAssembly frames of a stack trace,
-  // innermost first: each frame's offset into the module.
+  // The WebAssembly frames of a stack trace, innermost first: the
+  // function's index and the code address, an offset into the module.
   wasmStack: function (trace) {
     var out = [];
-    var re = /wasm-function\[\d+\]:0x([0-9a-f]+)/g;
+    var re = /wasm-function\[(\d+)\]:0x([0-9a-f]+)/g;
     var m;
-    while ((m = re.exec(String(trace || ""))) !== null) out.push(parseInt(m[1], 16));
+    while ((m = re.exec(String(trace || ""))) !== null) {
+      out.push({ routine: Number(m[1]), address: parseInt(m[2], 16) });
+    }
     return out;
   },
 };
@@ -68,7 +71,8 @@ Module.tabledrillTrapped = function (e) {
     page.trapStack = page.wasmStack(e.stack);
     stackRestore(_emscripten_stack_get_base());
     try {
-      if (Module._tabledrill_fault(code, page.trapStack.length ? page.trapStack[0] : 0)) return;
+      var at = page.trapStack.length ? page.trapStack[0].address : 0;
+      if (Module._tabledrill_fault(code, at)) return;
     } catch (x) {
       if (x instanceof ExitStatus || x === "unwind") return;
       e = x;
