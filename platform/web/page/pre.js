@@ -6,6 +6,7 @@ Module.tabledrill = {
   pieces: [],   // the keys' bytes, one Uint8Array per piece the widget gave
   wake: null,   // ends the program's wait for keys
   exited: false,
+  trapTrace: "",   // the trap's stack trace as the browser gave it
   trapStack: null,
   outermost: -1,  // the function index of the chain's outermost routine
   kFrameBase: 0xf0000000,
@@ -68,7 +69,8 @@ Module.tabledrillTrapped = function (e) {
   var page = Module.tabledrill;
   var code = Module.tabledrillTrapCode(e);
   if (code !== 0 && !page.exited) {
-    page.trapStack = page.wasmStack(e.stack);
+    page.trapTrace = String(e.stack);
+    page.trapStack = page.wasmStack(page.trapTrace);
     stackRestore(_emscripten_stack_get_base());
     try {
       var at = page.trapStack.length ? page.trapStack[0].address : 0;

@@ -15,7 +15,7 @@
 #include "streams/shortstring.h"
 #include "streams/textrec.h"
 
-#define FAULT_ROUTINE [[gnu::noinline, gnu::no_sanitize("address", "undefined")]]
+#define FAULT_ROUTINE [[gnu::noinline]] __attribute__((no_sanitize("address", "undefined")))
 
 namespace {
 
@@ -34,6 +34,15 @@ FAULT_ROUTINE void write_through_null() {
   *target = 1;  // faults here
 }
 // end:nullwrite
+
+// begin:wildwrite
+// At the top of the address space: kernel space for a native program,
+// beyond the end of a WebAssembly program's memory.
+FAULT_ROUTINE void write_out_of_bounds() {
+  volatile int* volatile target = reinterpret_cast<int*>(~std::uintptr_t{15});
+  *target = 1;  // faults here
+}
+// end:wildwrite
 
 // begin:nullcall
 FAULT_ROUTINE void call_through_null() {
@@ -151,16 +160,25 @@ FAULT_ROUTINE void fault_on_foreign_stack() {
 #endif
 }
 
+// An access violation: WebAssembly's address 0 is memory like any other.
+void access_violation() {
+#if defined(__wasm__)
+  write_out_of_bounds();
+#else
+  write_through_null();
+#endif
+}
+
 // Once the filter is removed, a fault is the system's again.
 FAULT_ROUTINE void fault_after_removal() {
   Remove_Exception_Handlers();
-  write_through_null();
+  access_violation();
 }
 
 // With all sixteen slots taken the filter declines the fault.
 FAULT_ROUTINE void fault_with_slots_full() {
   Runtime.ExceptLevel = kMaxExceptLevel;
-  write_through_null();
+  access_violation();
 }
 
 // Blocks on standard input until a signal ends the process.
@@ -186,6 +204,7 @@ struct Kind {
 constexpr Kind kKinds[] = {
     {"intdiv", divide_integer_by_zero},
     {"nullwrite", write_through_null},
+    {"wildwrite", write_out_of_bounds},
     {"nullcall", call_through_null},
     {"stack", overflow_stack},
     {"fltdiv", divide_double_by_zero},
