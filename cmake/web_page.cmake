@@ -49,7 +49,12 @@ function(tabledrill_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX .js)
 
   set(xterm ${TABLEDRILL_NPM_DIR}/node_modules/@xterm/xterm)
-  set(page ${CMAKE_CURRENT_BINARY_DIR}/${arg_PAGE})
+  # Beside the executable's own output.
+  get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT dir)
+    set(dir ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  set(page ${dir}/${arg_PAGE})
   add_custom_command(OUTPUT ${page}
     COMMAND ${TABLEDRILL_NODE} ${TABLEDRILL_PAGE_DIR}/assemble.mjs
             ${TABLEDRILL_PAGE_DIR}/page.html ${xterm}/css/xterm.css ${xterm}/lib/xterm.js

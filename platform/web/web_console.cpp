@@ -2,7 +2,9 @@
 
 #include <span>
 
+#include "platform/exceptions.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/web/page_calls.h"
 
 namespace platform {
@@ -13,6 +15,17 @@ namespace web {
 namespace {
 
 std::uint32_t now_ms() { return static_cast<std::uint32_t>(tabledrill_page_now()); }
+
+constexpr std::uint8_t kCtrlC = 3;
+
+// Ctrl+C ends the program as a console's own handling of it does, with the
+// screen left as it is: it never reaches the line editor as a key.
+void interrupt_on_ctrl_c(const InputRecord& record) {
+  if (record.EventType == kKeyEvent && record.KeyEvent.bKeyDown &&
+      record.KeyEvent.AsciiChar == kCtrlC) {
+    ExitProcess(kStatusControlCExit);
+  }
+}
 
 }  // namespace
 
@@ -84,6 +97,7 @@ void WebConsole::pump_keys(bool wait) {
     }
     InputRecord record;
     while (input_records_.size() < kInputRecordQueue && decoder_.pop(record)) {
+      interrupt_on_ctrl_c(record);
       input_records_.push(record);
     }
   }

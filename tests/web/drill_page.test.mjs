@@ -151,6 +151,20 @@ describe(`the drill's page (${mode})`, () => {
     await page.close();
   });
 
+  // As a console's own handling of Ctrl+C: the end, with no report.
+  test("Ctrl+C ends the drill with the console's exit code for it", async () => {
+    const page = await startedPage();
+    await page.keyboard.type("3");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyC");
+    await page.keyboard.up("Control");
+    assert.equal(await programExit(page), 0xc000013a);
+    const s = await waitFor(page, shows(kCountCol, 1, "3"), "the reply as it was");
+    assert.equal(s.text(kCountCol + 1, 1, 1), " ", "no character for Ctrl+C");
+    assert.ok(!s.rows.some((r) => r.includes("Runtime error")), s.dump());
+    await page.close();
+  });
+
   test("a reload starts the drill again", async () => {
     const page = await startedPage();
     await page.keyboard.type("7");

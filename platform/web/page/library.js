@@ -44,7 +44,7 @@ mergeInto(LibraryManager.library, {
 
   tabledrill_page_exit: function (code) {
     Module.tabledrill.exited = true;
-    if (Module.onProgramExit) Module.onProgramExit(code);
+    if (Module.onProgramExit) Module.onProgramExit(code >>> 0);
   },
 
   // The caller of the routine at address: the next frame outwards in the
