@@ -17,20 +17,21 @@ bool fail(std::uint32_t error) {
 bool is_std(Handle h) { return h <= web::kConsoleErr; }
 
 // What a read of the console gets: the characters of the keys pressed, as
-// a console's own read gives them, at least one.
+// a console's own read gives them, at least one. Each turn presents, then
+// waits.
 bool read_keys(WebConsole& c, void* buffer, std::uint32_t count, std::uint32_t* read_count) {
   auto* bytes = static_cast<char*>(buffer);
   std::uint32_t n = 0;
   InputRecord record{};
   while (n == 0 && count > 0) {
-    c.flush();
-    c.pump_keys(true);
-    while (n < count && c.input_records().pop(record)) {
+    c.present();
+    while (n < count && c.input().pop(record)) {
       const KeyEventRecord& key = record.KeyEvent;
       if (record.EventType == kKeyEvent && key.bKeyDown && key.AsciiChar != 0) {
         bytes[n++] = static_cast<char>(key.AsciiChar);
       }
     }
+    if (n == 0) c.fill_input(InputSource::kConsole, kWaitForInput);
   }
   *read_count = n;
   return true;
@@ -56,7 +57,9 @@ bool ReadFile(Handle h, void* buffer, std::uint32_t count, std::uint32_t* read_c
   std::uint32_t ignored = 0;
   if (read_count == nullptr) read_count = &ignored;
   *read_count = 0;
-  if (!c.is_console_input(h)) return fail(is_std(h) ? kErrorAccessDenied : kErrorInvalidHandle);
+  if (c.input_source(h) != InputSource::kConsole) {
+    return fail(is_std(h) ? kErrorAccessDenied : kErrorInvalidHandle);
+  }
   return read_keys(c, buffer, count, read_count);
 }
 
@@ -73,20 +76,6 @@ bool WriteFile(Handle h, const void* buffer, std::uint32_t count, std::uint32_t*
 
 // The standard handles stay the page's for as long as it runs.
 bool CloseHandle(Handle h) { return is_std(h) || fail(kErrorInvalidHandle); }
-
-bool GetConsoleMode(Handle h, std::uint32_t* mode) {
-  WebConsole& c = WebConsole::instance();
-  std::uint32_t value = 0;
-  if (c.is_console_output(h)) {
-    value = kDefaultOutputMode;
-  } else if (c.is_console_input(h)) {
-    value = kDefaultInputMode;
-  } else {
-    return fail(kErrorInvalidHandle);
-  }
-  if (mode) *mode = value;
-  return true;
-}
 
 std::uint32_t GetLastError() { return WebConsole::instance().last_error(); }
 

@@ -11,8 +11,9 @@ extern "C" {
 // standard output; the page copies them.
 void tabledrill_page_write(const char* bytes, std::size_t count);
 // Sleeps (Asyncify) until the terminal widget has given keys the program
-// has not taken yet; returns at once when there are some.
-void tabledrill_page_wait_for_keys();
+// has not taken yet, or for at most wait_ms (kWaitForInput: no limit);
+// returns at once when there are some.
+void tabledrill_page_wait_for_keys(std::uint32_t wait_ms);
 // Moves up to room bytes of the oldest piece of keys the terminal widget
 // gave into bytes and returns how many; *ended says whether that was the
 // piece's end.

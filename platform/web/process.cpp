@@ -17,7 +17,7 @@ std::uint32_t GetTickCount() { return static_cast<std::uint32_t>(tabledrill_page
 std::uintptr_t GetModuleHandleA(const char*) { return 0; }
 
 void ExitProcess(std::uint32_t exit_code) {
-  web::WebConsole::instance().flush();
+  web::WebConsole::instance().present();
   tabledrill_page_exit(exit_code);
   std::exit(static_cast<int>(exit_code));
 }

@@ -7,25 +7,15 @@
 #include "platform/process.h"
 #include "platform/web/page_calls.h"
 
-namespace platform {
-
-ModelConsole& model_console() { return web::WebConsole::instance(); }
-
-namespace web {
+namespace platform::web {
 namespace {
-
-std::uint32_t now_ms() { return static_cast<std::uint32_t>(tabledrill_page_now()); }
 
 constexpr std::uint8_t kCtrlC = 3;
 
-// Ctrl+C ends the program as a console's own handling of it does, with the
-// screen left as it is: it never reaches the line editor as a key.
-void interrupt_on_ctrl_c(const InputRecord& record) {
-  if (record.EventType == kKeyEvent && record.KeyEvent.bKeyDown &&
-      record.KeyEvent.AsciiChar == kCtrlC) {
-    ExitProcess(kStatusControlCExit);
-  }
-}
+std::uint32_t now_ms() { return static_cast<std::uint32_t>(tabledrill_page_now()); }
+
+// The console calls of the model act on this console from the start.
+[[maybe_unused]] const bool g_handed_over = (use_model_console(WebConsole::instance()), true);
 
 }  // namespace
 
@@ -61,14 +51,14 @@ Handle WebConsole::std_handle(std::int32_t which) const {
 // The page's terminal starts blank in its default colours, which are the
 // console's start colours, with the cursor at the top-left: what it shows
 // is known from the start, so every update sends only what changed.
-void WebConsole::flush() {
+void WebConsole::present() {
   if (!model_.dirty()) return;
   out_.clear();
   const posix::GridView shown{kWidth, kHeight, std::span<const Cell>(shown_)};
   const posix::GridView wanted{kWidth, kHeight, std::span<const Cell>(model_.cells())};
   if (!drawn_) state_.cursor_known = true;  // at (0, 0)
-  std::span<const std::uint8_t> rows(model_.dirty_rows());
-  posix::render(shown, wanted, model_.cursor(), state_, out_, rows);
+  posix::render(shown, wanted, model_.cursor(), state_, out_,
+                std::span<const std::uint8_t>(model_.dirty_rows()));
   for (std::size_t i = 0; i < shown_.size(); ++i) {
     if (model_.cells()[i].written) shown_[i] = model_.cells()[i];
   }
@@ -77,31 +67,46 @@ void WebConsole::flush() {
   if (!out_.empty()) tabledrill_page_write(out_.data(), out_.size());
 }
 
+bool WebConsole::fill_input(InputSource source, std::uint32_t wait_ms) {
+  if (source != InputSource::kConsole) return false;
+  take_keys();
+  if (input_.empty() && wait_ms > 0) {
+    tabledrill_page_wait_for_keys(wait_ms);
+    take_keys();
+  }
+  return true;
+}
+
+// Ctrl+C ends the program as a console's own handling of it does, with the
+// screen left as it is: it never reaches the line editor as a key.
+void WebConsole::key(const InputRecord& record) {
+  if (record.EventType == kKeyEvent && record.KeyEvent.bKeyDown &&
+      record.KeyEvent.AsciiChar == kCtrlC) {
+    ExitProcess(kStatusControlCExit);
+  }
+  input_.push(record);
+}
+
 // Each piece of bytes from the page is whole: once it is fed, a held ESC
 // is the Escape key and not the start of a sequence still to come. Bytes
 // the full queue cannot take yet stay for the next call.
-void WebConsole::pump_keys(bool wait) {
-  if (wait && input_records_.empty() && keys_at_ == keys_end_) tabledrill_page_wait_for_keys();
-  while (input_records_.size() < kInputRecordQueue) {
+void WebConsole::take_keys() {
+  for (;;) {
     if (keys_at_ == keys_end_) {
       int ended = 0;
       keys_end_ = tabledrill_page_take_keys(keys_.data(), keys_.size(), &ended);
       keys_at_ = 0;
-      chunk_ended_ = ended != 0;
-      if (keys_end_ == 0) break;
+      piece_ended_ = ended != 0;
+      if (keys_end_ == 0) return;
     }
     const std::span<const std::uint8_t> left(keys_.data() + keys_at_, keys_end_ - keys_at_);
-    keys_at_ += decoder_.feed(left, now_ms());
-    if (keys_at_ == keys_end_ && chunk_ended_) {
+    const std::size_t fed = decoder_.feed(left, now_ms());
+    keys_at_ += fed;
+    if (keys_at_ == keys_end_ && piece_ended_) {
       if (const auto deadline = decoder_.deadline()) decoder_.expire(*deadline);
     }
-    InputRecord record;
-    while (input_records_.size() < kInputRecordQueue && decoder_.pop(record)) {
-      interrupt_on_ctrl_c(record);
-      input_records_.push(record);
-    }
+    if (fed == 0 && keys_at_ < keys_end_) return;  // the queue is full
   }
 }
 
-}  // namespace web
-}  // namespace platform
+}  // namespace platform::web

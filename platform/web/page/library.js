@@ -7,8 +7,9 @@ mergeInto(LibraryManager.library, {
     Module.term.write(HEAPU8.slice(bytes, bytes + count));
   },
 
-  // Asyncify: the program sleeps here, nothing runs until a key comes.
-  tabledrill_page_wait_for_keys: function () {
+  // Asyncify: the program sleeps here, nothing runs until a key comes
+  // (or the time given is up; 0xffffffff: no limit).
+  tabledrill_page_wait_for_keys: function (waitMs) {
     Asyncify.handleSleep(function (wakeUp) {
       var page = Module.tabledrill;
       if (page.pieces.length > 0) {
@@ -16,10 +17,16 @@ mergeInto(LibraryManager.library, {
         return;
       }
       runtimeKeepalivePush();
+      var timer = null;
       page.wake = function () {
+        if (timer !== null) clearTimeout(timer);
+        page.wake = null;
         runtimeKeepalivePop();
         wakeUp();
       };
+      if (waitMs >>> 0 !== 0xffffffff) {
+        timer = setTimeout(function () { Module.tabledrillWake(); }, waitMs >>> 0);
+      }
     });
   },
 

@@ -30,9 +30,13 @@ Module.tabledrillKeys = function (data) {
   var page = Module.tabledrill;
   if (page.exited) return;
   page.pieces.push(new TextEncoder().encode(data));
-  var wake = page.wake;
+  Module.tabledrillWake();
+};
+
+// Ends the program's wait: it runs on until it waits again or ends.
+Module.tabledrillWake = function () {
+  var wake = Module.tabledrill.wake;
   if (wake === null) return;
-  page.wake = null;
   try {
     wake();
   } catch (e) {
