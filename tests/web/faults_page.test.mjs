@@ -33,6 +33,7 @@ async function routineAt(page, hex) {
 // recursion has the routine itself for its callers.
 const kTraps = [
   { kind: "intdiv", error: 200, routine: "divide_integer_by_zero", caller: "child_main" },
+  { kind: "intovf", error: 215, routine: "divide_integer_with_overflow", caller: "child_main" },
   { kind: "wildwrite", error: 216, routine: "write_out_of_bounds", caller: "child_main" },
   { kind: "nullcall", error: 216, routine: "call_through_null", caller: "child_main" },
   { kind: "illegal", error: 216, routine: "run_illegal_instruction", caller: "child_main" },

@@ -3,6 +3,7 @@
 // between its begin and end marker lines, which the tests use to check that
 // the report's address resolves to it. A kind named "console-<kind>" first
 // starts the console as the drill does and waits for one key.
+#include <climits>
 #include <cstdint>
 #include <string_view>
 
@@ -27,6 +28,17 @@ FAULT_ROUTINE void divide_integer_by_zero() {
   (void)quotient;
 }
 // end:intdiv
+
+// begin:intovf
+// The one quotient that does not fit: x86 and Windows report it as an
+// overflow, POSIX as a division by zero.
+FAULT_ROUTINE void divide_integer_with_overflow() {
+  volatile int dividend = INT_MIN;
+  volatile int divisor = -1;
+  volatile int quotient = dividend / divisor;  // faults here
+  (void)quotient;
+}
+// end:intovf
 
 // begin:nullwrite
 FAULT_ROUTINE void write_through_null() {
@@ -203,6 +215,7 @@ struct Kind {
 
 constexpr Kind kKinds[] = {
     {"intdiv", divide_integer_by_zero},
+    {"intovf", divide_integer_with_overflow},
     {"nullwrite", write_through_null},
     {"wildwrite", write_out_of_bounds},
     {"nullcall", call_through_null},
