@@ -165,6 +165,25 @@ describe(`the drill's page (${mode})`, () => {
     await page.close();
   });
 
+  test("the 80x25 console fills a window of any size and stays inside it", async () => {
+    const page = await startedPage();
+    for (const [width, height] of [[480, 320], [1920, 1080], [800, 1200], [1280, 720]]) {
+      await page.setViewport({ width, height });
+      await page.waitForFunction(() => new Promise((done) => requestAnimationFrame(() => done(true))));
+      const fit = await page.evaluate(() => {
+        const box = document.querySelector(".xterm-screen").getBoundingClientRect();
+        return { cols: window.term.cols, rows: window.term.rows, left: box.left, top: box.top,
+                 right: box.right, bottom: box.bottom, width: innerWidth, height: innerHeight };
+      });
+      const at = `${width}x${height}: ${JSON.stringify(fit)}`;
+      assert.equal(fit.cols, 80, at);
+      assert.equal(fit.rows, 25, at);
+      assert.ok(fit.left >= 0 && fit.top >= 0 && fit.right <= fit.width && fit.bottom <= fit.height, at);
+      assert.ok(fit.right - fit.left >= 0.8 * fit.width || fit.bottom - fit.top >= 0.8 * fit.height, at);
+    }
+    await page.close();
+  });
+
   test("a reload starts the drill again", async () => {
     const page = await startedPage();
     await page.keyboard.type("7");

@@ -28,18 +28,21 @@
   var status = document.getElementById("status");
   term.open(screen);
 
-  // The cells grow with the font: the font size that fits the window is
-  // the one measured, scaled by how much room there is.
+  // The cells grow with the font, not quite in proportion (they are whole
+  // pixels): the font size that fits is found in a few steps, each scaling
+  // the one measured by how much room there is.
   function fit() {
-    var box = screen.querySelector(".xterm-screen");
-    if (!box || box.offsetWidth === 0) return;
-    var size = term.options.fontSize;
-    var room = Math.min(window.innerWidth / box.offsetWidth,
-                        (window.innerHeight - status.offsetHeight) / box.offsetHeight);
-    var next = Math.max(6, Math.floor(size * room * 2) / 2);
-    if (next !== size) term.options.fontSize = next;
+    for (var step = 0; step < 4; ++step) {
+      var box = screen.querySelector(".xterm-screen");
+      if (!box || box.offsetWidth === 0) return;
+      var size = term.options.fontSize;
+      var room = Math.min(window.innerWidth / box.offsetWidth,
+                          (window.innerHeight - status.offsetHeight) / box.offsetHeight);
+      var next = Math.max(6, Math.floor(size * room * 2) / 2);
+      if (room >= 1 && next <= size + 0.5) return;
+      term.options.fontSize = room < 1 ? Math.min(next, size - 0.5) : next;
+    }
   }
-  fit();
   fit();
   window.addEventListener("resize", fit);
   term.focus();
