@@ -30,8 +30,8 @@ FAULT_ROUTINE void divide_integer_by_zero() {
 // end:intdiv
 
 // begin:intovf
-// The one quotient that does not fit: x86 and Windows report it as an
-// overflow, POSIX as a division by zero.
+// The one quotient that does not fit: WebAssembly traps on it as a result
+// that does not fit, Linux reports it as a division by zero.
 FAULT_ROUTINE void divide_integer_with_overflow() {
   volatile int dividend = INT_MIN;
   volatile int divisor = -1;
