@@ -145,7 +145,12 @@ describe(`the drill's page (${mode})`, () => {
     await page.keyboard.press("Escape");
     await waitFor(page, (s) => s.text(41, 8, 2) === "  " && s.cursor.x === 41 && s.cursor.y === 8,
                   "the line emptied");
+    // Escape and the keys right after it are separate keys, however fast
+    // they come: no Alt+digit.
+    await page.keyboard.type("88");
+    await page.keyboard.press("Escape");
     await page.keyboard.type(String(a * b));
+    await waitFor(page, (s) => s.text(41, 8, 3).trimEnd() === String(a * b), "the answer after Escape");
     await page.keyboard.press("Enter");
     await waitFor(page, shows(37, 10, "Молодец"), "the verdict on the answer typed after Escape");
     await page.close();
