@@ -55,6 +55,8 @@ const url = fileUrl(pagePath);
 const toPrompt = [];
 const loadToPrompt = [];
 const echoes = [];
+const idleScript = [];
+const kIdleMs = 1000;
 for (let run = 0; run < runs; ++run) {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(`window.benchPrompt = ${JSON.stringify(kPrompt)}; (${watch})();`);
@@ -75,6 +77,13 @@ for (let run = 0; run < runs; ++run) {
   await page.keyboard.press(digit);
   await page.waitForFunction(() => window.bench.echoed !== null);
   echoes.push(await page.evaluate(() => window.bench.echoed - window.bench.keyAt));
+  // The script time of the page waiting at the prompt: the program sleeps
+  // until a key, the terminal draws only what changes.
+  if (run < 5) {
+    const before = (await page.metrics()).ScriptDuration;
+    await new Promise((done) => setTimeout(done, kIdleMs));
+    idleScript.push(((await page.metrics()).ScriptDuration - before) * 1000);
+  }
   await page.close();
 }
 await browser.close();
@@ -85,6 +94,7 @@ console.log(`headless Chromium, median of ${runs} runs:`);
 console.log(`  opening the page to the prompt   ${median(toPrompt).toFixed(1)} ms`);
 console.log(`  the page's load to the prompt    ${median(loadToPrompt).toFixed(1)} ms`);
 console.log(`  a typed key to its echo          ${median(echoes).toFixed(2)} ms`);
+console.log(`  script time idle at the prompt   ${median(idleScript).toFixed(2)} ms a second (median of ${idleScript.length})`);
 if (sessionBench) {
   console.log(`\nthe terminal session (${sessionBench}):`);
   const r = spawnSync(sessionBench, [String(runs)], { encoding: "utf8" });
