@@ -37,7 +37,9 @@ export async function launch() {
   const profile = mkdtempSync(join(tmpdir(), "tabledrill-chromium-"));
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",
-                "--disable-sync"];
+                "--disable-sync",
+                // A container's small /dev/shm would crash the renderer.
+                "--disable-dev-shm-usage"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
     executablePath: findChromium(), userDataDir: profile, args, headless: true,

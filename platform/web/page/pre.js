@@ -80,8 +80,10 @@ Module.tabledrillTrapped = function (e) {
       var at = page.trapStack.length ? page.trapStack[0].address : 0;
       if (Module._tabledrill_fault(code, at)) return;
     } catch (x) {
-      if (x instanceof ExitStatus || x === "unwind") return;
-      e = x;
+      // A trap while the fault is handed over is a fault of its own, as
+      // long as the filter has slots for it.
+      Module.tabledrillTrapped(x);
+      return;
     }
   }
   page.exited = true;
