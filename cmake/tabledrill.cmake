@@ -5,6 +5,11 @@
 # its frame pointer.
 set(TABLEDRILL_WARNINGS -Wall -Wextra)
 set(TABLEDRILL_FRAME_POINTERS -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer)
+# WebAssembly keeps its call stack out of the program's reach: no frame
+# pointers to keep (the report's walk asks the browser, platform/arch/wasm/).
+if(EMSCRIPTEN)
+  set(TABLEDRILL_FRAME_POINTERS)
+endif()
 
 option(TABLEDRILL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 set(TABLEDRILL_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
@@ -35,7 +40,11 @@ endfunction()
 string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" tabledrill_processor)
 set(TABLEDRILL_ABI other)
 set(TABLEDRILL_CPU other)
-if(tabledrill_processor MATCHES "^(x86_64|amd64)$")
+# Emscripten's toolchain names the processor x86; the code is WebAssembly.
+if(EMSCRIPTEN)
+  set(TABLEDRILL_ABI wasm32)
+  set(TABLEDRILL_CPU wasm)
+elseif(tabledrill_processor MATCHES "^(x86_64|amd64)$")
   set(TABLEDRILL_CPU x86)
   if(WIN32)
     set(TABLEDRILL_ABI win64)

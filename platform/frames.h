@@ -17,4 +17,9 @@ struct CallFrame {
 // they are: a bad frame may fault, and the report's walk is guarded for it.
 bool GetCallerFrame(const CallFrame& routine, CallFrame* caller);
 
+// Where no frame link can be cleared to end the chain (WebAssembly, whose
+// frames the engine keeps): makes the routine the chain's outermost, so
+// that a return address into it is the last caller GetCallerFrame gives.
+void SetOutermostRoutine(void (*routine)(void (*)()));
+
 }  // namespace platform

@@ -136,7 +136,7 @@ struct FaultCase {
 // entry's trampoline, and the empty line.
 constexpr FaultCase kFaults[] = {
     {"intdiv", 200}, {"nullwrite", 216},  {"fltdiv", 200},  {"fltovf", 205},
-    {"x87div", 200}, {"breakpoint", 255}, {"illegal", 216},
+    {"x87div", 200}, {"breakpoint", 255}, {"illegal", 216}, {"wildwrite", 216},
 };
 
 class FaultReport : public ::testing::TestWithParam<FaultCase> {};

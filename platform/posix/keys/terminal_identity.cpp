@@ -23,7 +23,7 @@ bool speaks_modify_other_keys(const TerminalIdentity& identity) {
   if (identity.version_is_xterm) return *identity.version_is_xterm;
   if (!identity.attributes) return false;
   const SecondaryAttributes& a = *identity.attributes;
-  return std::ranges::find(kXtermKinds, a.kind) != std::end(kXtermKinds) &&
+  return std::find(std::begin(kXtermKinds), std::end(kXtermKinds), a.kind) != std::end(kXtermKinds) &&
          a.version >= kFirstModifyOtherKeysPatch && a.version < kFirstVersionPatch &&
          a.cartridge == 0;
 }

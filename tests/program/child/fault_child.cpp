@@ -3,6 +3,7 @@
 // between its begin and end marker lines, which the tests use to check that
 // the report's address resolves to it. A kind named "console-<kind>" first
 // starts the console as the drill does and waits for one key.
+#include <climits>
 #include <cstdint>
 #include <string_view>
 
@@ -15,7 +16,7 @@
 #include "streams/shortstring.h"
 #include "streams/textrec.h"
 
-#define FAULT_ROUTINE [[gnu::noinline, gnu::no_sanitize("address", "undefined")]]
+#define FAULT_ROUTINE [[gnu::noinline]] __attribute__((no_sanitize("address", "undefined")))
 
 namespace {
 
@@ -28,12 +29,32 @@ FAULT_ROUTINE void divide_integer_by_zero() {
 }
 // end:intdiv
 
+// begin:intovf
+// The one quotient that does not fit: WebAssembly traps on it as a result
+// that does not fit, Linux reports it as a division by zero.
+FAULT_ROUTINE void divide_integer_with_overflow() {
+  volatile int dividend = INT_MIN;
+  volatile int divisor = -1;
+  volatile int quotient = dividend / divisor;  // faults here
+  (void)quotient;
+}
+// end:intovf
+
 // begin:nullwrite
 FAULT_ROUTINE void write_through_null() {
   volatile int* volatile target = nullptr;
   *target = 1;  // faults here
 }
 // end:nullwrite
+
+// begin:wildwrite
+// At the top of the address space: kernel space for a native program,
+// beyond the end of a WebAssembly program's memory.
+FAULT_ROUTINE void write_out_of_bounds() {
+  volatile int* volatile target = reinterpret_cast<int*>(~std::uintptr_t{15});
+  *target = 1;  // faults here
+}
+// end:wildwrite
 
 // begin:nullcall
 FAULT_ROUTINE void call_through_null() {
@@ -151,16 +172,25 @@ FAULT_ROUTINE void fault_on_foreign_stack() {
 #endif
 }
 
+// An access violation: WebAssembly's address 0 is memory like any other.
+void access_violation() {
+#if defined(__wasm__)
+  write_out_of_bounds();
+#else
+  write_through_null();
+#endif
+}
+
 // Once the filter is removed, a fault is the system's again.
 FAULT_ROUTINE void fault_after_removal() {
   Remove_Exception_Handlers();
-  write_through_null();
+  access_violation();
 }
 
 // With all sixteen slots taken the filter declines the fault.
 FAULT_ROUTINE void fault_with_slots_full() {
   Runtime.ExceptLevel = kMaxExceptLevel;
-  write_through_null();
+  access_violation();
 }
 
 // Blocks on standard input until a signal ends the process.
@@ -185,7 +215,9 @@ struct Kind {
 
 constexpr Kind kKinds[] = {
     {"intdiv", divide_integer_by_zero},
+    {"intovf", divide_integer_with_overflow},
     {"nullwrite", write_through_null},
+    {"wildwrite", write_out_of_bounds},
     {"nullcall", call_through_null},
     {"stack", overflow_stack},
     {"fltdiv", divide_double_by_zero},

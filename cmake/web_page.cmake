@@ -1,0 +1,66 @@
+# The web build's pages: an executable linked for the browser, the terminal
+# widget installed from the lock file, and both put into one
+# self-contained HTML file in the build folder.
+include_guard(GLOBAL)
+find_program(TABLEDRILL_NODE node REQUIRED)
+find_program(TABLEDRILL_NPM npm REQUIRED)
+set(TABLEDRILL_PAGE_DIR ${PROJECT_SOURCE_DIR}/platform/web/page CACHE INTERNAL "")
+# Where npm ci installs, for the browser tests too.
+set(TABLEDRILL_NPM_DIR ${PROJECT_BINARY_DIR}/npm CACHE INTERNAL "")
+
+# npm ci in the build folder, from the lock file alone: the source tree
+# gets no node_modules, and nothing is fetched when a page runs.
+set(TABLEDRILL_NPM_STAMP ${TABLEDRILL_NPM_DIR}/node_modules/.package-lock.json CACHE INTERNAL "")
+file(MAKE_DIRECTORY ${TABLEDRILL_NPM_DIR})
+add_custom_command(OUTPUT ${TABLEDRILL_NPM_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/package.json
+          ${PROJECT_SOURCE_DIR}/web/package-lock.json ${TABLEDRILL_NPM_DIR}
+  COMMAND ${TABLEDRILL_NPM} ci --no-audit --no-fund --loglevel=error
+  WORKING_DIRECTORY ${TABLEDRILL_NPM_DIR}
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/package.json ${PROJECT_SOURCE_DIR}/web/package-lock.json
+  COMMENT "npm ci: the terminal widget and the browser tests' driver")
+add_custom_target(npm_ci ALL DEPENDS ${TABLEDRILL_NPM_STAMP})
+
+# tabledrill_web_page(target PAGE name.html [PRE_JS file...]): the page of
+# an executable; the extra scripts run before the program's own.
+function(tabledrill_web_page target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PAGE" "PRE_JS")
+  foreach(script ${arg_PRE_JS})
+    target_link_options(${target} PRIVATE "SHELL:--pre-js ${script}")
+  endforeach()
+  target_link_options(${target} PRIVATE
+    -sASYNCIFY -sASYNCIFY_IMPORTS=[tabledrill_page_wait_for_keys]
+    # A paused main's return value is lost: the end goes out through exit().
+    -sEXIT_RUNTIME=1
+    # __builtin_return_address, and the code addresses of the browser's
+    # stack traces, as offsets into the module.
+    -sUSE_OFFSET_CONVERTER
+    # The optimiser after the compiler inlines a routine with one caller
+    # whatever the compiler was told; the run-time checks and the report
+    # must keep their frames.
+    -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=0
+    -sSINGLE_FILE -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc
+    -sEXPORTED_FUNCTIONS=[_main,_emscripten_stack_get_base]
+    # SHELL: the option and its file stay together (CMake drops repeats).
+    "SHELL:--js-library ${TABLEDRILL_PAGE_DIR}/library.js"
+    "SHELL:--pre-js ${TABLEDRILL_PAGE_DIR}/pre.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+    ${TABLEDRILL_PAGE_DIR}/library.js ${TABLEDRILL_PAGE_DIR}/pre.js ${arg_PRE_JS})
+  set_target_properties(${target} PROPERTIES SUFFIX .js)
+
+  set(xterm ${TABLEDRILL_NPM_DIR}/node_modules/@xterm/xterm)
+  # Beside the executable's own output.
+  get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT dir)
+    set(dir ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  set(page ${dir}/${arg_PAGE})
+  add_custom_command(OUTPUT ${page}
+    COMMAND ${TABLEDRILL_NODE} ${TABLEDRILL_PAGE_DIR}/assemble.mjs
+            ${TABLEDRILL_PAGE_DIR}/page.html ${xterm}/css/xterm.css ${xterm}/lib/xterm.js
+            ${TABLEDRILL_PAGE_DIR}/page.js $<TARGET_FILE:${target}> ${page}
+    DEPENDS ${TABLEDRILL_NPM_STAMP} ${target} ${TABLEDRILL_PAGE_DIR}/assemble.mjs
+            ${TABLEDRILL_PAGE_DIR}/page.html ${TABLEDRILL_PAGE_DIR}/page.js
+    COMMENT "The page ${arg_PAGE}")
+  add_custom_target(${target}_page ALL DEPENDS ${page})
+endfunction()

@@ -1,0 +1,65 @@
+// The page around the program: an 80x25 terminal whose font is scaled to
+// fill the window, in the console's sixteen colours, the keys it gives
+// handed to the program, and the end of the program shown below it.
+(function () {
+  "use strict";
+  var kColumns = 80;
+  var kRows = 25;
+  var kBaseFontSize = 20;
+
+  // The console's palette in the terminal's ANSI order; attribute 7 (light
+  // grey on black) is the terminal's default colours.
+  var theme = {
+    foreground: "#aaaaaa", background: "#000000", cursor: "#aaaaaa",
+    black: "#000000", red: "#aa0000", green: "#00aa00", yellow: "#aa5500",
+    blue: "#0000aa", magenta: "#aa00aa", cyan: "#00aaaa", white: "#aaaaaa",
+    brightBlack: "#555555", brightRed: "#ff5555", brightGreen: "#55ff55",
+    brightYellow: "#ffff55", brightBlue: "#5555ff", brightMagenta: "#ff55ff",
+    brightCyan: "#55ffff", brightWhite: "#ffffff",
+  };
+
+  var term = new Terminal({
+    cols: kColumns, rows: kRows, scrollback: 0, theme: theme,
+    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace',
+    fontSize: kBaseFontSize, drawBoldTextInBrightColors: false, minimumContrastRatio: 1,
+  });
+  window.term = term;
+  var screen = document.getElementById("screen");
+  var status = document.getElementById("status");
+  term.open(screen);
+
+  // The cells grow with the font, not quite in proportion (they are whole
+  // pixels): the font size that fits is found in a few steps, each scaling
+  // the one measured by how much room there is.
+  function fit() {
+    for (var step = 0; step < 4; ++step) {
+      var box = screen.querySelector(".xterm-screen");
+      if (!box || box.offsetWidth === 0) return;
+      var size = term.options.fontSize;
+      var room = Math.min(window.innerWidth / box.offsetWidth,
+                          (window.innerHeight - status.offsetHeight) / box.offsetHeight);
+      var next = Math.max(6, Math.floor(size * room * 2) / 2);
+      if (room >= 1 && next <= size + 0.5) return;
+      term.options.fontSize = room < 1 ? Math.min(next, size - 0.5) : next;
+    }
+  }
+  fit();
+  window.addEventListener("resize", fit);
+  term.focus();
+
+  window.Module = {
+    term: term,
+    onProgramExit: function (code) {
+      window.programExit = code;
+      term.options.disableStdin = true;
+      term.options.cursorBlink = false;
+      status.textContent = "Программа завершена, код " + code +
+                           ". Обновите страницу, чтобы начать снова.";
+    },
+    onProgramStop: function (e) {
+      term.options.disableStdin = true;
+      status.textContent = "Программа остановлена: " + e;
+    },
+  };
+  term.onData(function (data) { window.Module.tabledrillKeys(data); });
+})();
