@@ -230,18 +230,26 @@ int main(int argc, char** argv) {
   std::printf("\n|---|");
   for (std::size_t i = 0; i < 2 * programs.size() - 1; ++i) std::printf("---|");
   std::printf("\n");
-  row(all, "whole session, bytes", [](const Figures& f) { return f.session; }, "%zu");
-  row(all, "first frame (queries, clear, prompt), bytes",
+  row(
+      all, "whole session, bytes", [](const Figures& f) { return f.session; }, "%zu");
+  row(
+      all, "first frame (queries, clear, prompt), bytes",
       [](const Figures& f) { return f.first_frame; }, "%zu");
-  row(all, "first digit of a reply, bytes", [](const Figures& f) { return f.first_digit; },
-      "%.1f");
-  row(all, "further digit, bytes", [](const Figures& f) { return f.other_digit; }, "%.1f");
-  row(all, "verdict, bytes", [](const Figures& f) { return f.verdict; }, "%.1f");
-  row(all, "writes per update", [](const Figures& f) { return f.writes_per_update; }, "%.2f");
-  row(all, "time to first prompt, ms", [](const Figures& f) { return f.start_ms; }, "%.1f");
-  row(all, "the same on a terminal that never answers, ms",
+  row(
+      all, "first digit of a reply, bytes", [](const Figures& f) { return f.first_digit; }, "%.1f");
+  row(
+      all, "further digit, bytes", [](const Figures& f) { return f.other_digit; }, "%.1f");
+  row(
+      all, "verdict, bytes", [](const Figures& f) { return f.verdict; }, "%.1f");
+  row(
+      all, "writes per update", [](const Figures& f) { return f.writes_per_update; }, "%.2f");
+  row(
+      all, "time to first prompt, ms", [](const Figures& f) { return f.start_ms; }, "%.1f");
+  row(
+      all, "the same on a terminal that never answers, ms",
       [](const Figures& f) { return f.silent_start_ms; }, "%.1f");
-  row(all, "idle wake-ups per second at the prompt",
+  row(
+      all, "idle wake-ups per second at the prompt",
       [](const Figures& f) { return f.idle_wakeups; }, "%.1f");
   return 0;
 }

@@ -55,7 +55,9 @@ if(TABLEDRILL_HARDEN AND NOT EMSCRIPTEN)
   else()
     list(APPEND TABLEDRILL_HARDEN_COMPILE -fstack-protector-strong)
     if(NOT TABLEDRILL_SANITIZE)
-      list(APPEND TABLEDRILL_HARDEN_COMPILE $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+      # Undefined first: a compiler that sets its own level warns of a redefinition.
+      list(APPEND TABLEDRILL_HARDEN_COMPILE
+        "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
     endif()
     list(APPEND TABLEDRILL_HARDEN_LINK -Wl,-z,relro -Wl,-z,now)
     # Executables with POSITION_INDEPENDENT_CODE are then linked with -pie.

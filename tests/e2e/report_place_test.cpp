@@ -95,7 +95,8 @@ std::string drill_line(const std::string& text, int offset = 0) {
 }
 
 bool ends_with(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return s.size() >= suffix.size() &&
+         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 bool has_place(const std::vector<std::string>& places, const std::string& suffix) {
