@@ -116,10 +116,10 @@ struct FailedCheck {
 };
 
 const FailedCheck kFailedChecks[] = {
-    {"CountOutOfRange", "40000\n", 201, "RangeError();", 0, "read_value(N);"},
-    {"AnswerOutOfRange", "1\n99999\n", 201, "RangeError();", 0, "read_value(C);"},
-    {"CountNotANumber", "abc\n", 106, "read_text_sint(in, value);", 1, "read_value(N);"},
-    {"AnswerNotANumber", "1\nx\n", 106, "read_text_sint(in, value);", 1, "read_value(C);"},
+    {"CountOutOfRange", "40000\n", 201, "RangeError();", 0, "read_value(Drill.N);"},
+    {"AnswerOutOfRange", "1\n99999\n", 201, "RangeError();", 0, "read_value(Drill.C);"},
+    {"CountNotANumber", "abc\n", 106, "read_text_sint(in, value);", 1, "read_value(Drill.N);"},
+    {"AnswerNotANumber", "1\nx\n", 106, "read_text_sint(in, value);", 1, "read_value(Drill.C);"},
 };
 
 TEST(ReportPlace, EachFailedCheckNamesItsOwnLine) {
