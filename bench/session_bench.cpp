@@ -5,12 +5,15 @@
 // the bytes of the whole session, of the first frame, of each typed digit
 // and each verdict, the writes per update, the time to the first prompt
 // (median of several starts) and the wake-ups per second while idle at the
-// prompt. Prints figures; checks nothing.
-//   session_bench [starts]
+// prompt. The programs are started in turn, ABAB..., and the table gives
+// each figure's ratio to the last program's. Prints a Markdown table of
+// figures (tools/readme-figures puts it into the README); checks nothing.
+//   session_bench [starts] [name=path ...]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -105,18 +108,28 @@ double start_ms(const Program& p, bool answers) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-double median_start_ms(const Program& p, int starts, bool answers) {
-  std::vector<double> times;
-  for (int i = 0; i < starts; ++i) times.push_back(start_ms(p, answers));
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+// The median start time of each program, the programs started in turn
+// (ABAB...), so that a shared, noisy machine slows none of them more than
+// the others.
+std::vector<double> median_start_ms(const std::vector<Program>& programs, int starts,
+                                    bool answers) {
+  std::vector<std::vector<double>> times(programs.size());
+  for (int i = 0; i < starts; ++i) {
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+      times[p].push_back(start_ms(programs[p], answers));
+    }
+  }
+  std::vector<double> medians;
+  for (std::vector<double>& t : times) {
+    std::sort(t.begin(), t.end());
+    medians.push_back(t[t.size() / 2]);
+  }
+  return medians;
 }
 
-Figures play(const Program& p, int starts) {
+// The session of one program: every figure but the start times.
+Figures play(const Program& p) {
   Figures f;
-  f.start_ms = median_start_ms(p, starts, true);
-  f.silent_start_ms = median_start_ms(p, starts, false);
-
   PtySession s(p.path);
   s.wait_for(prompt_shown);
   settle(s);
@@ -156,42 +169,87 @@ Figures play(const Program& p, int starts) {
   return f;
 }
 
+// One row of the table: the figure of each program, then its ratio to the
+// last program's (the baseline) for each program before it.
+template <typename Field>
+void row(const std::vector<Figures>& all, const char* what, Field field, const char* format) {
+  std::printf("| %s |", what);
+  for (const Figures& f : all) {
+    std::printf(" ");
+    std::printf(format, field(f));
+    std::printf(" |");
+  }
+  const double base = static_cast<double>(field(all.back()));
+  for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+    const double value = static_cast<double>(field(all[i]));
+    if (base == 0) {
+      std::printf(" – |");
+    } else {
+      std::printf(" %.2f |", value / base);
+    }
+  }
+  std::printf("\n");
+}
+
 }  // namespace
 
+// session_bench [starts] [name=path ...]: without programs named, the built
+// drill and the curses baseline.
 int main(int argc, char** argv) {
   const int starts = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-  std::vector<Program> programs{{"tabledrill", TABLEDRILL_EXE}};
+  std::vector<Program> programs;
+  for (int i = 2; i < argc; ++i) {
+    char* eq = std::strchr(argv[i], '=');
+    if (eq == nullptr) {
+      std::fprintf(stderr, "session_bench: %s: want name=path\n", argv[i]);
+      return 2;
+    }
+    *eq = '\0';
+    programs.push_back({argv[i], eq + 1});
+  }
+  if (programs.empty()) {
+    programs.push_back({"tabledrill", TABLEDRILL_EXE});
 #ifdef CURSES_DRILL_EXE
-  programs.push_back({"curses", CURSES_DRILL_EXE});
+    programs.push_back({"curses", CURSES_DRILL_EXE});
 #endif
-  std::printf("%-34s", "80x25, 3 examples");
-  for (const Program& p : programs) std::printf("%14s", p.name);
-  std::printf("\n");
+  }
+  const std::vector<double> start = median_start_ms(programs, starts, true);
+  const std::vector<double> silent_start = median_start_ms(programs, starts, false);
   std::vector<Figures> all;
-  for (const Program& p : programs) all.push_back(play(p, starts));
-  auto row = [&](const char* what, auto field, const char* format) {
-    std::printf("%-34s", what);
-    for (const Figures& f : all) std::printf(format, field(f));
-    std::printf("\n");
-  };
+  for (std::size_t p = 0; p < programs.size(); ++p) {
+    all.push_back(play(programs[p]));
+    all.back().start_ms = start[p];
+    all.back().silent_start_ms = silent_start[p];
+  }
+
+  std::printf("| 80x25, 3 examples |");
+  for (const Program& p : programs) std::printf(" %s |", p.name);
+  for (std::size_t i = 0; i + 1 < programs.size(); ++i) {
+    std::printf(" %s / %s |", programs[i].name, programs.back().name);
+  }
+  std::printf("\n|---|");
+  for (std::size_t i = 0; i < 2 * programs.size() - 1; ++i) std::printf("---|");
+  std::printf("\n");
   row(
-      "whole session, bytes", [](const Figures& f) { return f.session; }, "%14zu");
+      all, "whole session, bytes", [](const Figures& f) { return f.session; }, "%zu");
   row(
-      "first frame, bytes", [](const Figures& f) { return f.first_frame; }, "%14zu");
+      all, "first frame (queries, clear, prompt), bytes",
+      [](const Figures& f) { return f.first_frame; }, "%zu");
   row(
-      "first digit of a reply, bytes", [](const Figures& f) { return f.first_digit; }, "%14.1f");
+      all, "first digit of a reply, bytes", [](const Figures& f) { return f.first_digit; }, "%.1f");
   row(
-      "second digit, bytes", [](const Figures& f) { return f.other_digit; }, "%14.1f");
+      all, "further digit, bytes", [](const Figures& f) { return f.other_digit; }, "%.1f");
   row(
-      "verdict, bytes", [](const Figures& f) { return f.verdict; }, "%14.1f");
+      all, "verdict, bytes", [](const Figures& f) { return f.verdict; }, "%.1f");
   row(
-      "writes per update", [](const Figures& f) { return f.writes_per_update; }, "%14.2f");
+      all, "writes per update", [](const Figures& f) { return f.writes_per_update; }, "%.2f");
   row(
-      "time to first prompt, ms (median)", [](const Figures& f) { return f.start_ms; }, "%14.1f");
+      all, "time to first prompt, ms", [](const Figures& f) { return f.start_ms; }, "%.1f");
   row(
-      "  the same, terminal never answers", [](const Figures& f) { return f.silent_start_ms; },
-      "%14.1f");
+      all, "the same on a terminal that never answers, ms",
+      [](const Figures& f) { return f.silent_start_ms; }, "%.1f");
   row(
-      "idle wake-ups per second", [](const Figures& f) { return f.idle_wakeups; }, "%14.1f");
+      all, "idle wake-ups per second at the prompt",
+      [](const Figures& f) { return f.idle_wakeups; }, "%.1f");
   return 0;
 }

@@ -10,6 +10,18 @@ set(TABLEDRILL_FRAME_POINTERS -fno-omit-frame-pointer -mno-omit-leaf-frame-point
 if(EMSCRIPTEN)
   set(TABLEDRILL_FRAME_POINTERS)
 endif()
+# CI holds every build it makes to no warning at all; a developer's build
+# only shows them.
+option(TABLEDRILL_WERROR "Treat warnings as errors (CI)" OFF)
+if(TABLEDRILL_WERROR)
+  list(APPEND TABLEDRILL_WARNINGS -Werror)
+endif()
+# A release build keeps its debug information too: the Debian package moves
+# it into tabledrill-dbgsym, so that a report's addresses can be resolved.
+set(TABLEDRILL_DEBUG_INFO)
+if(NOT WIN32 AND NOT EMSCRIPTEN)
+  set(TABLEDRILL_DEBUG_INFO $<$<CONFIG:Release>:-g>)
+endif()
 
 option(TABLEDRILL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 set(TABLEDRILL_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
@@ -20,6 +32,40 @@ if(TABLEDRILL_FUZZ)
   list(APPEND TABLEDRILL_SANITIZERS -fsanitize=fuzzer-no-link)
 endif()
 
+# Hardening as Debian builds its packages (dpkg-buildflags with bindnow):
+# canaries on every frame with a local array, the checked forms of the C
+# library's string and memory calls where the compiler can see the sizes
+# (they need the optimiser, and the sanitizers check the same calls their
+# own way), relocations read-only after start-up and bound at once, and a
+# position-independent program. The Windows builds get what the PE format
+# offers: no execution of data, and on 64-bit Windows a randomised load
+# address anywhere in the address space. The 32-bit build stays at the
+# address it is linked for (see cmake/mingw-w64-i686.cmake), so that its
+# report's addresses are those in the file. WebAssembly runs in the
+# browser's sandbox, which none of this applies to.
+option(TABLEDRILL_HARDEN "Build with the stack protector, checked C library calls and full RELRO" ON)
+set(TABLEDRILL_HARDEN_COMPILE)
+set(TABLEDRILL_HARDEN_LINK)
+if(TABLEDRILL_HARDEN AND NOT EMSCRIPTEN)
+  if(WIN32)
+    list(APPEND TABLEDRILL_HARDEN_LINK -Wl,--nxcompat)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+      list(APPEND TABLEDRILL_HARDEN_LINK -Wl,--dynamicbase -Wl,--high-entropy-va)
+    endif()
+  else()
+    list(APPEND TABLEDRILL_HARDEN_COMPILE -fstack-protector-strong)
+    if(NOT TABLEDRILL_SANITIZE)
+      # Undefined first: a compiler that sets its own level warns of a redefinition.
+      list(APPEND TABLEDRILL_HARDEN_COMPILE
+        "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+    endif()
+    list(APPEND TABLEDRILL_HARDEN_LINK -Wl,-z,relro -Wl,-z,now)
+    # Executables with POSITION_INDEPENDENT_CODE are then linked with -pie.
+    include(CheckPIESupported)
+    check_pie_supported()
+  endif()
+endif()
+
 function(tabledrill_options target)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
@@ -27,7 +73,14 @@ function(tabledrill_options target)
     return()
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_compile_options(${target} PRIVATE ${TABLEDRILL_WARNINGS} ${TABLEDRILL_FRAME_POINTERS})
+  target_compile_options(${target} PRIVATE ${TABLEDRILL_WARNINGS} ${TABLEDRILL_FRAME_POINTERS}
+    ${TABLEDRILL_DEBUG_INFO} ${TABLEDRILL_HARDEN_COMPILE})
+  if(type STREQUAL "EXECUTABLE")
+    target_link_options(${target} PRIVATE ${TABLEDRILL_HARDEN_LINK})
+  endif()
+  if(TABLEDRILL_HARDEN AND NOT WIN32 AND NOT EMSCRIPTEN)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  endif()
   if(TABLEDRILL_SANITIZE)
     target_compile_options(${target} PRIVATE ${TABLEDRILL_SANITIZERS})
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)

@@ -20,6 +20,7 @@ RuntimeState Runtime;
   HandleErrorFrame(code, __builtin_frame_address(0));
 }
 
+// Never returns, though errors.h does not say so (see there).
 [[gnu::noinline]] void RangeError() { HandleErrorFrame(201, __builtin_frame_address(0)); }
 
 [[gnu::noinline]] void OverflowError() { HandleErrorFrame(215, __builtin_frame_address(0)); }

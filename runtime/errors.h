@@ -8,9 +8,13 @@
 
 // The checks. Each raises through HandleErrorFrame with its own frame, so the
 // error address is the place right after the check in its caller.
+// RangeError and OverflowError never return, yet are not declared so: a
+// compiler that knows a call cannot return may let several failed checks
+// share one call, and their reports one address. Declared as returning,
+// each check keeps its own call, followed by its own caller's code.
 void IOCheck();
-[[noreturn]] void RangeError();
-[[noreturn]] void OverflowError();
+void RangeError();
+void OverflowError();
 
 [[noreturn]] void HandleErrorFrame(std::uint16_t code, void* frame);
 // Records the error and ends the program, unless a guarded frame walk is

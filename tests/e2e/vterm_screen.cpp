@@ -82,13 +82,14 @@ Cell VtermScreen::cell(int col, int row) const {
   VTermScreenCell c{};
   if (col < 1 || col > cols_ || row < 1 || row > rows_ ||
       !vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &c)) {
-    out.text = " ";
+    out.text.assign(1, ' ');
     return out;
   }
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
     append_utf8(out.text, c.chars[i]);
   }
-  if (out.text.empty()) out.text = " ";
+  // assign, not = " ": GCC 12 warns of a false overlap in that at -O3.
+  if (out.text.empty()) out.text.assign(1, ' ');
   out.fg = to_colour(c.fg, true);
   out.bg = to_colour(c.bg, false);
   out.bold = c.attrs.bold != 0;

@@ -215,19 +215,17 @@ int loop_child(const std::string& scenario) {
   return presses(1, deadline) == "2" ? kAllWell : 53;
 }
 
-TEST(TerminalPty, ChildSide) {
-  const char* which = std::getenv(kChildEnv);
-  if (which == nullptr) GTEST_SKIP() << "runs inside the TerminalPty sessions";
-  const std::string scenario = which;
-  int code = 1;
-  if (scenario == "legacy") code = legacy_child();
-  if (scenario == "kitty") code = kitty_child();
-  if (scenario == "pipe") code = pipe_child();
-  if (scenario == "xterm-exit") code = xterm_child(false);
-  if (scenario == "xterm-interrupt") code = xterm_child(true);
-  if (scenario == "raw") code = raw_read_child();
-  if (scenario.starts_with("loop-")) code = loop_child(scenario);
-  ExitProcess(static_cast<std::uint32_t>(code));
+// The program side of a session, run in place of the tests when the test
+// binary is started again as the program.
+int run_child(const std::string& scenario) {
+  if (scenario == "legacy") return legacy_child();
+  if (scenario == "kitty") return kitty_child();
+  if (scenario == "pipe") return pipe_child();
+  if (scenario == "xterm-exit") return xterm_child(false);
+  if (scenario == "xterm-interrupt") return xterm_child(true);
+  if (scenario == "raw") return raw_read_child();
+  if (scenario.starts_with("loop-")) return loop_child(scenario);
+  return 1;
 }
 
 // The test binary run again as the program, on a pty of 40x12; in_fd, when
@@ -249,7 +247,7 @@ class PtyChild {
     dup2(slave_, 2);
     setenv(kChildEnv, scenario, 1);
     unsetenv("SSH_TTY");
-    execl("/proc/self/exe", "platform_tests", "--gtest_filter=TerminalPty.ChildSide", nullptr);
+    execl("/proc/self/exe", "platform_tests", nullptr);
     _exit(127);
   }
   ~PtyChild() {
@@ -451,3 +449,14 @@ TEST(TerminalPty, PresentThenWait) {
 
 }  // namespace
 }  // namespace platform
+
+// The entry of this folder's test binary, linked in place of gtest's own:
+// started again by a session above (kChildEnv set), it is the program side
+// of that session and runs no test; otherwise it runs the tests.
+int main(int argc, char** argv) {
+  if (const char* scenario = std::getenv(platform::kChildEnv)) {
+    platform::ExitProcess(static_cast<std::uint32_t>(platform::run_child(scenario)));
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
