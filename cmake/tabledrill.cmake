@@ -87,6 +87,9 @@ function(tabledrill_options target)
   endif()
   if(WIN32)
     target_compile_definitions(${target} PRIVATE ${TABLEDRILL_WINDOWS_FLOOR})
+    # Whatever the build type: the symbols file shipped beside the .exe
+    # resolves the addresses of a report.
+    target_compile_options(${target} PRIVATE -g)
   endif()
   if(TABLEDRILL_SANITIZE)
     target_compile_options(${target} PRIVATE ${TABLEDRILL_SANITIZERS})
