@@ -86,6 +86,8 @@ TEST_F(KeyReader, KeysWithoutACharacterAreToldByTheirVirtualKey) {
       {"S without Ctrl stays special", Key{'S', 31, 0, 0}, {0, 31}},
       {"Escape with left Alt stays special", Key{27, 1, 0, kLAlt}, {0, 1}},
       {"enhanced Enter keeps its table entry", Key{13, 28, 0, kEnh | kLCtrl}, {10}},
+      {"Ctrl+Enter is still the character 10", Key{13, 28, 0, kLCtrl}, {10}},
+      {"Ctrl+Backspace goes by its scan code", Key{8, 14, 0, kLCtrl}, {0, 14}},
   };
   for (const PressCase& c : cases) {
     SCOPED_TRACE(c.name);
