@@ -23,6 +23,10 @@ if(NOT WIN32 AND NOT EMSCRIPTEN)
   set(TABLEDRILL_DEBUG_INFO $<$<CONFIG:Release>:-g>)
 endif()
 
+# The oldest Windows the program runs on, Windows 7: the system's headers
+# then declare nothing that came later.
+set(TABLEDRILL_WINDOWS_FLOOR _WIN32_WINNT=0x0601 WINVER=0x0601)
+
 option(TABLEDRILL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 set(TABLEDRILL_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
 # The fuzzers (clang only) need the sanitizers and coverage in every library.
@@ -80,6 +84,12 @@ function(tabledrill_options target)
   endif()
   if(TABLEDRILL_HARDEN AND NOT WIN32 AND NOT EMSCRIPTEN)
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  endif()
+  if(WIN32)
+    target_compile_definitions(${target} PRIVATE ${TABLEDRILL_WINDOWS_FLOOR})
+    # Whatever the build type: the symbols file shipped beside the .exe
+    # resolves the addresses of a report.
+    target_compile_options(${target} PRIVATE -g)
   endif()
   if(TABLEDRILL_SANITIZE)
     target_compile_options(${target} PRIVATE ${TABLEDRILL_SANITIZERS})

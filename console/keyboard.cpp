@@ -57,7 +57,48 @@ bool compose_digit(std::uint16_t scan_code) {
   return false;
 }
 
-void classify_press(const KeyEventRecord& key) {
+// Keys the line editor acts on, by the character a console gives them.
+// Some consoles (Wine's) report Escape, and may report others of these,
+// with no character: the virtual-key code then tells which key it was.
+enum class WithCtrl : std::uint8_t { kEither, kHeld, kNotHeld };
+
+struct CharacterlessKey {
+  std::uint16_t virtual_key;
+  WithCtrl ctrl;
+  std::uint8_t character;
+};
+
+constexpr std::uint32_t kEitherCtrl = platform::kRightCtrlPressed | platform::kLeftCtrlPressed;
+
+// With Ctrl, Enter and Backspace make other characters (10, 127): such a
+// press that comes without its character goes by its scan code.
+constexpr CharacterlessKey kCharacterlessKeys[] = {
+    {27, WithCtrl::kEither, kKeyEscape},   {8, WithCtrl::kNotHeld, kKeyBackspace},
+    {13, WithCtrl::kNotHeld, kKeyEnter},   {'S', WithCtrl::kHeld, kKeyCtrlS},
+    {'Y', WithCtrl::kHeld, kKeyCtrlY},     {'Z', WithCtrl::kHeld, kKeyCtrlZ},
+};
+
+bool ctrl_matches(WithCtrl wanted, bool held) {
+  return wanted == WithCtrl::kEither || (wanted == WithCtrl::kHeld) == held;
+}
+
+// The character of a press that came without one; 0 when it has none.
+std::uint8_t character_of(const KeyEventRecord& key) {
+  if (key.AsciiChar != 0) return key.AsciiChar;
+  // An enhanced key or one with the left Alt key stays special as it is.
+  if (key.dwControlKeyState & (platform::kEnhancedKey | platform::kLeftAltPressed)) return 0;
+  const bool ctrl = (key.dwControlKeyState & kEitherCtrl) != 0;
+  for (const CharacterlessKey& entry : kCharacterlessKeys) {
+    if (entry.virtual_key == key.wVirtualKeyCode && ctrl_matches(entry.ctrl, ctrl)) {
+      return entry.character;
+    }
+  }
+  return 0;
+}
+
+void classify_press(const KeyEventRecord& pressed) {
+  KeyEventRecord key = pressed;
+  key.AsciiChar = character_of(pressed);
   const std::uint32_t state = key.dwControlKeyState;
   if (key.AsciiChar == 0 || (state & (platform::kEnhancedKey | platform::kLeftAltPressed))) {
     Keyboard.SpecialKey = true;  // RemapScanCode clears it again for Enter

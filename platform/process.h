@@ -13,6 +13,12 @@ std::uint32_t GetTickCount();
 // minus it is the address the linker gave the code.
 std::uintptr_t GetModuleHandleA(const char* name);
 
+// The exit path's last step before the process ends, told whether a
+// run-time error report was written. Where the console's window closes with
+// the program, the report would vanish unread: the backend then shows a
+// line saying so and waits for a key. Everywhere else it does nothing.
+void HoldConsoleAtExit(bool report_written);
+
 // Puts the console back as the program found it and ends the process.
 [[noreturn]] void ExitProcess(std::uint32_t exit_code);
 

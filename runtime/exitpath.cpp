@@ -21,8 +21,10 @@ void InternalExit() {
   FinalizeModules();
   // A fault at address 0 records a nil ErrorAddr; its code still says that
   // an error is pending.
-  if (Runtime.ErrorAddr != nullptr || Runtime.ErrorCode != 0) write_error_report();
+  const bool report = Runtime.ErrorAddr != nullptr || Runtime.ErrorCode != 0;
+  if (report) write_error_report();
   SysFlushStdIO();
+  platform::HoldConsoleAtExit(report);
   // No argument list and no memory manager hold anything to release.
 }
 

@@ -51,6 +51,7 @@ void HeadlessConsole::reset(const testing::HeadlessOptions& options) {
   captured_stdout_.clear();
   captured_stderr_.clear();
   input_ = InputQueue{};
+  held_at_exit_ = false;
 }
 
 Handle HeadlessConsole::std_handle(std::int32_t which) const {

@@ -46,12 +46,16 @@ class HeadlessConsole final : public ModelConsole {
   std::uint32_t ticks() const { return ticks_; }
   void set_ticks(std::uint32_t ticks) { ticks_ = ticks; }
 
+  void hold_at_exit(bool report_written) { held_at_exit_ = report_written; }
+  bool held_at_exit() const { return held_at_exit_; }
+
  private:
   Handle std_handles_[3] = {kConsoleIn, kConsoleOut, kConsoleErr};
   FakeFiles fakes_;
   std::string captured_stdout_;
   std::string captured_stderr_;
   std::uint32_t ticks_ = 0;
+  bool held_at_exit_ = false;  // the last HoldConsoleAtExit's report flag
 };
 
 }  // namespace platform::headless

@@ -16,6 +16,8 @@ namespace platform::testing {
 // Thrown by ExitProcess.
 struct ProcessExit {
   std::uint32_t code;
+  // What the exit path told HoldConsoleAtExit: whether a report was written.
+  bool held_for_report = false;
 };
 
 struct HeadlessOptions {

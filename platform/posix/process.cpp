@@ -16,6 +16,9 @@ std::uint32_t GetTickCount() {
   return static_cast<std::uint32_t>(ms);
 }
 
+// A terminal outlives the program: the report stays on it.
+void HoldConsoleAtExit(bool) {}
+
 void ExitProcess(std::uint32_t exit_code) {
   posix::PosixConsole::instance().restore();
   _exit(static_cast<int>(exit_code));

@@ -16,6 +16,9 @@ std::uint32_t GetTickCount() { return static_cast<std::uint32_t>(tabledrill_page
 // which is its own image.
 std::uintptr_t GetModuleHandleA(const char*) { return 0; }
 
+// The page keeps the screen, report and all, after the end.
+void HoldConsoleAtExit(bool) {}
+
 void ExitProcess(std::uint32_t exit_code) {
   web::WebConsole::instance().present();
   tabledrill_page_exit(exit_code);

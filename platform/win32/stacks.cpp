@@ -2,6 +2,7 @@
 // reserved for the main thread's stack, and the reserve the image asks for.
 #include "platform/win32/stacks.h"
 
+#include "platform/arch/win_stack_limits.h"
 #include "platform/exceptions.h"
 #include "platform/win32/native.h"
 
@@ -34,11 +35,9 @@ std::size_t image_stack_reserve() {
 
 void ensure_main_stack() {
   if (main_stack.known) return;
-  ULONG_PTR low = 0;
-  ULONG_PTR high = 0;
-  ::GetCurrentThreadStackLimits(&low, &high);
-  main_stack.low = low;
-  main_stack.bounds.top = high;
+  const StackLimits limits = main_stack_limits();
+  main_stack.low = limits.low;
+  main_stack.bounds.top = limits.high;
   main_stack.bounds.reserve = image_stack_reserve();
   main_stack.known = true;
 }

@@ -71,6 +71,32 @@ TEST_F(KeyReader, ClassifiesPresses) {
   }
 }
 
+// Wine's console reports Escape with no character; a key the line editor
+// acts on is then told by its virtual-key code, and any other key without a
+// character stays special.
+TEST_F(KeyReader, KeysWithoutACharacterAreToldByTheirVirtualKey) {
+  const PressCase cases[] = {
+      {"Escape", Key{27, 1, 0, 0}, {27}},
+      {"Escape with Shift", Key{27, 1, 0, kShift}, {27}},
+      {"Backspace", Key{8, 14, 0, 0}, {8}},
+      {"Enter without a scan code", Key{13, 0, 0, 0}, {13}},
+      {"Ctrl+S", Key{'S', 31, 0, kLCtrl}, {19}},
+      {"Ctrl+Y, right Ctrl", Key{'Y', 21, 0, kRCtrl}, {25}},
+      {"Ctrl+Z", Key{'Z', 44, 0, kLCtrl}, {26}},
+      {"S without Ctrl stays special", Key{'S', 31, 0, 0}, {0, 31}},
+      {"Escape with left Alt stays special", Key{27, 1, 0, kLAlt}, {0, 1}},
+      {"enhanced Enter keeps its table entry", Key{13, 28, 0, kEnh | kLCtrl}, {10}},
+      {"Ctrl+Enter is still the character 10", Key{13, 28, 0, kLCtrl}, {10}},
+      {"Ctrl+Backspace goes by its scan code", Key{8, 14, 0, kLCtrl}, {0, 14}},
+  };
+  for (const PressCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Keyboard = {};
+    tap(c.key);
+    EXPECT_EQ(drain(), c.codes);
+  }
+}
+
 struct RemapCase {
   std::uint8_t scan;
   std::uint8_t state;

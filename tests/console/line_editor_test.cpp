@@ -146,6 +146,13 @@ TEST_F(LineEditor, EditingKeys) {
          type_text("7");
        },
        "7", "7"},
+      {"Escape without a character (Wine's console) clears the line",
+       [] {
+         type_text("9");
+         tap(Key{27, 1, 0, 0});
+         type_text("3");
+       },
+       "3", "3"},
       {"Ctrl+Y in the middle of a line",
        [] {
          type_text("12345");

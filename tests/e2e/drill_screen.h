@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "tests/e2e/pty_session.h"
@@ -20,6 +21,8 @@ inline constexpr const char* kInstruction = "Ответь и нажми Enter д
 inline constexpr const char* kHeading = "Чему равно";
 inline constexpr const char* kRight = "Молодец";
 inline constexpr const char* kWrong = "Ошибка";
+// Below a run-time error report on a console that closes with the program.
+inline constexpr const char* kHoldLine = "Нажмите любую клавишу, чтобы закрыть окно.";
 
 struct Rect {
   int left, top, right, bottom;
@@ -40,6 +43,23 @@ inline bool text_at(const VtermScreen& s, int col, int row, const std::string& t
 
 inline bool cursor_at(const VtermScreen& s, int col, int row) {
   return s.cursor().col == col && s.cursor().row == row;
+}
+
+inline bool shows_hold_line(const VtermScreen& s) {
+  return s.screen_text().find(kHoldLine) != std::string::npos;
+}
+
+// After a run-time error report. Under Wine the program's console is its
+// own (no Windows shell shares it), as after a double click: the report is
+// held with a line saying so until a key comes. A terminal outlives the
+// POSIX program, which holds nothing.
+inline void release_held_report(PtySession& session) {
+  if (!kUnderWine) return;
+  ASSERT_TRUE(session.wait_for(shows_hold_line)) << "no hold line\n" << session.describe();
+  EXPECT_FALSE(session.wait_exit(std::chrono::milliseconds{300}).has_value())
+      << "ended without a key\n"
+      << session.describe();
+  session.send("q");
 }
 
 // The program ended by itself with exit code 0 and left the terminal's modes

@@ -178,13 +178,33 @@ TEST_P(BadReplyTest, EndsWithReportAndErrorCode) {
     ASSERT_TRUE(session.wait_for(new_example_shown)) << session.describe();
   }
   session.send(line(bad.reply));
+  release_held_report(session);
 
   const auto status = session.wait_exit();
   ASSERT_TRUE(status.has_value()) << "still running\n" << session.describe();
   EXPECT_TRUE(status->exited) << *status;
   EXPECT_EQ(status->code, bad.code);
   expect_report(session.screen(), bad.code, !bad.as_answer);
+  EXPECT_EQ(shows_hold_line(session.screen()), kUnderWine) << session.describe();
   EXPECT_EQ(mode_changes(session.modes_at_start(), session.modes()), "");
+}
+
+// Started from cmd, which shares the console and keeps it open: the report
+// is not held.
+TEST(HeldReport, NotHeldWhenAWindowsShellStartedTheProgram) {
+#if defined(TABLEDRILL_FROM_CMD_EXE)
+  PtySession session(TABLEDRILL_FROM_CMD_EXE);
+  ASSERT_EQ(session.error(), "");
+  ASSERT_TRUE(session.wait_for(shows(1, 1, kPrompt))) << session.describe();
+  session.send(line("x"));
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status.has_value()) << "still running\n" << session.describe();
+  EXPECT_EQ(status->code, 106);
+  expect_report(session.screen(), 106, true);
+  EXPECT_FALSE(shows_hold_line(session.screen())) << session.describe();
+#else
+  GTEST_SKIP() << "no Windows shell: the program is a Windows build's";
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, BadReplyTest, ::testing::ValuesIn(kBadReplies),

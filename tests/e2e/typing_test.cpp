@@ -135,10 +135,33 @@ TEST_F(Typing, ControlKeysEditAndNeverStopTheProgram) {
   EXPECT_EQ(status->code, 0);
 }
 
+// Wine's console sends Escape with no character: it must still clear the
+// reply, so that only the product typed after it is the answer.
+TEST_F(Typing, EscapeClearsTheReply) {
+  key("1", typed(kCountCol, 1, "1"));
+  session_.send(keys::kEnter);
+  ASSERT_TRUE(session_.wait_for([](const VtermScreen& s) {
+    return product_on(s).has_value() && cursor_at(s, kAnswerCol, kAnswerRow);
+  })) << session_.describe();
+  const std::string answer = std::to_string(*product_on(session_.screen()));
+  key("9", typed(kAnswerCol, kAnswerRow, "9"));
+  key(keys::kEscape, [](const VtermScreen& s) {
+    return s.text(kAnswerCol, kAnswerRow, 1) == " " && cursor_at(s, kAnswerCol, kAnswerRow);
+  });
+  for (std::size_t i = 0; i < answer.size(); ++i) {
+    key(answer.substr(i, 1).c_str(), typed(kAnswerCol, kAnswerRow, answer.substr(0, i + 1)));
+  }
+  session_.send(keys::kEnter);
+  EXPECT_TRUE(session_.wait_for(shows(37, 10, kRight, 7))) << "the reply was not " << answer
+                                                           << "\n"
+                                                           << session_.describe();
+}
+
 // Typed in a UTF-8 terminal, stored in code page 866 and shown again.
 TEST_F(Typing, CyrillicLetterIsEchoedAndIsNoNumber) {
   key("\xd0\x96", typed(kCountCol, 1, "Ж"));
   session_.send(keys::kEnter);
+  release_held_report(session_);
   const auto status = session_.wait_exit();
   ASSERT_TRUE(status.has_value()) << session_.describe();
   EXPECT_EQ(status->code, 106);

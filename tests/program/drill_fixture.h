@@ -41,6 +41,7 @@ inline void reset_all_state() {
 struct RunResult {
   std::uint32_t exit_code = 0xFFFFFFFFu;
   bool exited = false;
+  bool held_for_report = false;  // the exit path asked the console to hold a report
   std::string stdout_bytes;
 };
 
@@ -82,6 +83,7 @@ class DrillRun : public ::testing::Test {
     } catch (const pt::ProcessExit& exit) {
       result.exit_code = exit.code;
       result.exited = true;
+      result.held_for_report = exit.held_for_report;
     }
     result.stdout_bytes = pt::take_stdout();
     return result;

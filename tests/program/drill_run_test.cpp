@@ -71,6 +71,7 @@ TEST_F(DrillRun, GradeFollowsTheMistakeCount) {
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exit_code, 0u);
     EXPECT_EQ(result.stdout_bytes, "");
+    EXPECT_FALSE(result.held_for_report);
     EXPECT_EQ(text_at(29, 15), std::string(kMistakesLabel) + c.count) << c.right.size();
     EXPECT_EQ(text_at(29, 16), c.grade) << c.right.size();
     // The last example's verdict stays on screen above the results.
@@ -133,6 +134,7 @@ TEST_F(DrillRun, FailedReplyEndsTheProgramWithAFourLineReport) {
     const std::string& reply = c.replies.back();
     ASSERT_TRUE(result.exited) << reply;
     EXPECT_EQ(result.exit_code, c.code) << reply;
+    EXPECT_TRUE(result.held_for_report) << reply;
     const auto lines = report_lines(result.stdout_bytes);
     ASSERT_EQ(lines.size(), 4u) << result.stdout_bytes;
     const std::string prefix = "Runtime error " + std::to_string(c.code) + " at $";

@@ -10,6 +10,7 @@
 #include "platform/exceptions.h"
 #include "platform/headless/testing.h"
 #include "runtime/errors.h"
+#include "runtime/exitpath.h"
 #include "runtime/fault_filter.h"
 #include "runtime/modules.h"
 #include "runtime/outermost.h"
@@ -79,15 +80,33 @@ TEST_F(InProcessFault, EndsThroughTheExitPathAndUnwindsThroughTheHandOver) {
   // throw, or the call gets no place in the handler's table.
   void (*volatile fault)() = write_through_null;
   std::uint32_t code = 0;
+  bool held = false;
   try {
     fault();
   } catch (const platform::testing::ProcessExit& e) {
     code = e.code;
+    held = e.held_for_report;
   }
   EXPECT_EQ(code, 216u);
+  EXPECT_TRUE(held) << "the console is asked to hold the report";
   EXPECT_EQ(Runtime.ExceptLevel, 0);
   const std::string out = platform::testing::take_stdout();
   EXPECT_EQ(out.rfind("Runtime error 216 at $", 0), 0u) << out;
+}
+
+// A plain Halt writes no report, so there is nothing to hold on screen.
+TEST_F(InProcessFault, APlainHaltAsksToHoldNothing) {
+  std::uint32_t code = 0;
+  bool held = true;
+  try {
+    Halt(7);
+  } catch (const platform::testing::ProcessExit& e) {
+    code = e.code;
+    held = e.held_for_report;
+  }
+  EXPECT_EQ(code, 7u);
+  EXPECT_FALSE(held);
+  EXPECT_EQ(platform::testing::take_stdout(), "");
 }
 
 }  // namespace

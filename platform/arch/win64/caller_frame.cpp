@@ -6,11 +6,7 @@
 // and return address were saved.
 #include <cstdint>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
+#include "platform/arch/win_stack_limits.h"
 #include "platform/frames.h"
 
 namespace platform {
@@ -22,10 +18,8 @@ constexpr unsigned kRbp = 5;
 // The frames the report walks are those of the main stack (after a stack
 // overflow the walk itself runs on another, but walks this one).
 bool on_main_stack(DWORD64 address) {
-  ULONG_PTR low = 0;
-  ULONG_PTR high = 0;
-  ::GetCurrentThreadStackLimits(&low, &high);
-  return address >= low && address < high;
+  const StackLimits limits = main_stack_limits();
+  return address >= limits.low && address < limits.high;
 }
 
 // The start of UNWIND_INFO: version and flags, prologue size, number of

@@ -3,6 +3,8 @@
 // routine's registers: a stack pointer at any 4-byte boundary, and the
 // faulting routine's frame pointer, which it passes on to hand_over_fault.
 // Nothing comes back, so nothing is saved.
+#include "runtime/arch/coff_debug_info.h"
+
         .text
         .globl  _JumpToHandleErrorFrame
         .def    _JumpToHandleErrorFrame; .scl 2; .type 32; .endef
@@ -13,3 +15,6 @@ _JumpToHandleErrorFrame:
         pushl   %ebp
         call    _hand_over_fault
         ud2
+.LJumpToHandleErrorFrame_end:
+
+        coff_debug_routine JumpToHandleErrorFrame, _JumpToHandleErrorFrame, .LJumpToHandleErrorFrame_end

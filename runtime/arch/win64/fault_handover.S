@@ -8,6 +8,8 @@
 // and the faulting stack pointer as the caller's, so a walk from here goes
 // on through the faulting routine's frames. Until pending_fault_address has
 // answered, the frame's return address is 0, which ends such a walk.
+#include "runtime/arch/coff_debug_info.h"
+
         .text
         .globl  JumpToHandleErrorFrame
         .def    JumpToHandleErrorFrame; .scl 2; .type 32; .endef
@@ -36,3 +38,6 @@ JumpToHandleErrorFrame:
         call    hand_over_fault
         ud2
         .seh_endproc
+.LJumpToHandleErrorFrame_end:
+
+        coff_debug_routine JumpToHandleErrorFrame, JumpToHandleErrorFrame, .LJumpToHandleErrorFrame_end

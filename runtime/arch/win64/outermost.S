@@ -2,6 +2,8 @@
 // zero frame pointer, so the frame it saves ends the chain that the
 // backtrace walks. The frame has unwind codes, so the system's stack walk
 // passes through it to the process entry.
+#include "runtime/arch/coff_debug_info.h"
+
         .text
         .globl  call_outermost
         .def    call_outermost; .scl 2; .type 32; .endef
@@ -21,3 +23,6 @@ call_outermost:
         popq    %rbp
         ret
         .seh_endproc
+.Lcall_outermost_end:
+
+        coff_debug_routine call_outermost, call_outermost, .Lcall_outermost_end
