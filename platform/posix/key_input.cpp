@@ -11,6 +11,7 @@
 #include <span>
 
 #include "platform/model/model_console.h"
+#include "platform/posix/system/error_numbers.h"
 #include "platform/posix/system/wake_pipe.h"
 
 namespace platform::posix {
@@ -39,13 +40,19 @@ bool wait_readable(std::uint32_t wait_ms) {
   return ready > 0 && pfd[0].revents != 0;
 }
 
-// One read; false when the input has ended (end of file, a hang-up, a
-// failure other than an interruption).
-bool read_some(std::uint8_t* buffer, std::size_t count, std::size_t& got) {
+// One read; at the end of the input (end of file, a hang-up) or a failure
+// other than an interruption the input ends, a failure with its error: a
+// standard input that cannot be read (closed, a directory) is no empty one.
+void read_some(InputQueue& input, std::uint8_t* buffer, std::size_t count, std::size_t& got) {
   got = 0;
   const ssize_t n = read(kIn, buffer, count);
-  if (n > 0) got = static_cast<std::size_t>(n);
-  return n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN));
+  if (n > 0) {
+    got = static_cast<std::size_t>(n);
+  } else if (n == 0 || errno == EIO) {
+    input.end(kErrorHandleEof);
+  } else if (errno != EINTR && errno != EAGAIN) {
+    input.end(system_error_from_errno(errno));
+  }
 }
 
 }  // namespace
@@ -66,7 +73,7 @@ void KeyInput::pump_redirected(std::uint32_t wait_ms) {
   if (want == 0 || !wait_readable(input_.empty() ? wait_ms : 0)) return;
   std::array<std::uint8_t, InputQueue::kReadChunk> buffer;
   std::size_t got = 0;
-  if (!read_some(buffer.data(), want, got)) input_.end();
+  read_some(input_, buffer.data(), want, got);
   input_.take_redirected(std::span(buffer.data(), got));
 }
 
@@ -81,7 +88,7 @@ void KeyInput::read_terminal() {
   if (want == 0) return;
   std::array<std::uint8_t, kReadChunk> buffer;
   std::size_t got = 0;
-  if (!read_some(buffer.data(), want, got)) input_.end();
+  read_some(input_, buffer.data(), want, got);
   decoder_.feed(std::span(buffer.data(), got), now_ms());
 }
 

@@ -6,10 +6,14 @@
 #include <signal.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "tests/e2e/drill_screen.h"
 #include "tests/e2e/keys.h"
@@ -156,6 +160,115 @@ TEST_P(DrillWayOut, LeavesTheTerminalAsFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drill, DrillWayOut, ::testing::ValuesIn(kDrillWaysOut),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The paths real use takes: an odd standard input, every signal that ends a
+// process by default, memory that runs out, a terminal larger than the
+// console's coordinates. Each ends as stated and leaves the terminal as
+// found; the program runs under a shell that sets things up and then becomes
+// it.
+bool shows_report(const VtermScreen& s, int code);
+
+struct RealUse {
+  const char* name;
+  const char* setup;  // shell commands before the program (no core files ever)
+  const char* redirect;
+  int cols;
+  int rows;
+  int signal;  // sent at the prompt; 0: keys are typed instead
+  const char* keys;
+  ExitStatus expected;
+  int report;  // the run-time error on screen; 0: none
+  bool no_asan;  // a limit on memory that AddressSanitizer's own needs break
+};
+
+const RealUse kRealUses[] = {
+    // The read fails: 6 for a closed descriptor, 5 for a directory.
+    {"StdinClosed", "", "<&-", 80, 25, 0, nullptr, exit_code(6), 6, false},
+    {"StdinADirectory", "", "< /", 80, 25, 0, nullptr, exit_code(5), 5, false},
+    {"Sigquit", "", "", 80, 25, SIGQUIT, nullptr, killed_by(SIGQUIT), 0, false},
+    {"Sigabrt", "", "", 80, 25, SIGABRT, nullptr, killed_by(SIGABRT), 0, false},
+    {"Sigalrm", "", "", 80, 25, SIGALRM, nullptr, killed_by(SIGALRM), 0, false},
+    {"Sigusr1", "", "", 80, 25, SIGUSR1, nullptr, killed_by(SIGUSR1), 0, false},
+    {"Sigusr2", "", "", 80, 25, SIGUSR2, nullptr, killed_by(SIGUSR2), 0, false},
+    {"Sigprof", "", "", 80, 25, SIGPROF, nullptr, killed_by(SIGPROF), 0, false},
+    {"Sigvtalrm", "", "", 80, 25, SIGVTALRM, nullptr, killed_by(SIGVTALRM), 0, false},
+    {"Sigxcpu", "", "", 80, 25, SIGXCPU, nullptr, killed_by(SIGXCPU), 0, false},
+    {"Sigxfsz", "", "", 80, 25, SIGXFSZ, nullptr, killed_by(SIGXFSZ), 0, false},
+    {"Sigsys", "", "", 80, 25, SIGSYS, nullptr, killed_by(SIGSYS), 0, false},
+#ifdef SIGPOLL
+    {"Sigpoll", "", "", 80, 25, SIGPOLL, nullptr, killed_by(SIGPOLL), 0, false},
+#endif
+#ifdef SIGSTKFLT
+    {"Sigstkflt", "", "", 80, 25, SIGSTKFLT, nullptr, killed_by(SIGSTKFLT), 0, false},
+#endif
+#ifdef SIGPWR
+    {"Sigpwr", "", "", 80, 25, SIGPWR, nullptr, killed_by(SIGPWR), 0, false},
+#endif
+    // The real-time signals: the first and the last (SIGRTMIN is no constant).
+    {"SigrtFirst", "", "", 80, 25, -1, nullptr, killed_by(-1), 0, false},
+    {"SigrtLast", "", "", 80, 25, -2, nullptr, killed_by(-2), 0, false},
+    // A million cells do not fit in 40 MB of address space.
+    {"OutOfMemory", "ulimit -v 40000;", "", 1000, 1000, 0, nullptr, exit_code(203), 203, true},
+    // Wider than 32767 columns: the console holds 32767 of them, and the drill
+    // plays in them.
+    {"WiderThanTheConsole", "", "", 40000, 25, 0, "0\r\r", exit_code(0), 0, false},
+};
+
+int signal_of(int signal) {
+  if (signal == -1) return SIGRTMIN;
+  if (signal == -2) return SIGRTMAX;
+  return signal;
+}
+
+void PrintTo(const RealUse& use, std::ostream* out) { *out << use.name; }
+
+// Processor time the process has used, in clock ticks.
+long cpu_ticks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long user = 0;
+  long system = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) user = std::stol(field);
+    if (i == 15) system = std::stol(field);
+  }
+  return user + system;
+}
+
+class RealUseWayOut : public ::testing::TestWithParam<RealUse> {};
+
+TEST_P(RealUseWayOut, EndsAsItShouldAndLeavesTheTerminalAsFound) {
+  E2E_SKIP_UNDER_WINE("the terminal, its modes and signals are Wine's console's");
+  const RealUse& use = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+  if (use.no_asan) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
+#endif
+  const std::string command = std::string("ulimit -c 0; ") + use.setup + " exec '" +
+                              TABLEDRILL_EXE + "' " + use.redirect;
+  PtySession session("/bin/sh", {.cols = use.cols, .rows = use.rows, .args = {"-c", command}});
+  ASSERT_EQ(session.error(), "");
+  if (use.report == 0) {
+    ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return s.text(1, 1, 27) == kPrompt; }))
+        << session.describe();
+    // Waiting for a key is sleeping.
+    const long before = cpu_ticks(session.program_pid());
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_LT(cpu_ticks(session.program_pid()) - before, 10);
+  }
+  if (use.signal != 0) session.send_signal(signal_of(use.signal));
+  if (use.keys != nullptr) session.send(use.keys);
+  ExitStatus expected = use.expected;
+  expected.signal = signal_of(expected.signal);
+  expect_left_as_found(session, expected);
+  if (use.report != 0) {
+    EXPECT_TRUE(shows_report(session.screen(), use.report)) << session.describe();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealUse, RealUseWayOut, ::testing::ValuesIn(kRealUses),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // "Runtime error <code> at $" and eight hex digits, somewhere on the screen.

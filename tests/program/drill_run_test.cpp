@@ -7,6 +7,7 @@
 
 #include "drill/drill.h"
 #include "drill_fixture.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "runtime/outermost.h"
 
@@ -166,6 +167,30 @@ TEST_F(DrillRun, InputThatEndsEarlyRunsTheDrillToItsEnd) {
     EXPECT_TRUE(result.exited) << i;
     EXPECT_EQ(result.exit_code, 0u) << i;
     EXPECT_EQ(text_at(29, 15), kMistakesLabel + std::string(counts[i])) << i;
+  }
+}
+
+// A standard input that cannot be read (closed, a directory) is no input
+// that has ended: the read fails with the system's error as its I/O result,
+// and the drill ends with that run-time error, never with 0.
+TEST_F(DrillRun, InputThatCannotBeReadEndsWithTheReadsError) {
+  struct Case {
+    std::uint32_t read_error;
+    std::uint32_t code;
+  };
+  const Case cases[] = {
+      {platform::kErrorInvalidHandle, 6},  // standard input closed
+      {platform::kErrorAccessDenied, 5},   // a directory
+      {platform::kErrorReadFault, 161},    // a device error moved up with the others
+  };
+  for (const Case& c : cases) {
+    prepare({});
+    stdin_.read_error = c.read_error;
+    const auto result = run({});
+    ASSERT_TRUE(result.exited) << c.read_error;
+    EXPECT_EQ(result.exit_code, c.code) << c.read_error;
+    EXPECT_EQ(result.stdout_bytes.rfind("Runtime error " + std::to_string(c.code) + " at $", 0), 0u)
+        << result.stdout_bytes;
   }
 }
 

@@ -70,11 +70,13 @@ class Terminal {
 
  private:
   void draw(ScreenModel& model);
+  void draw_changes(ScreenModel& model);
   void follow_job_control(ScreenModel& model);
   void take_back();
   void resize(ScreenModel& model);
-  // The terminal is erased: from now on it shows nothing but what is drawn.
-  void erase(std::size_t cells);
+  // The terminal is erased and shows view: from now on nothing but what is
+  // drawn.
+  void erase(const Viewport& view);
   GridView wanted_view(const ScreenModel& model, std::span<const std::uint8_t> rows);
   // What the terminal is known to be in is lost; whether line wrap is off
   // is still known.
