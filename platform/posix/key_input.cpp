@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <span>
 
 #include "platform/model/model_console.h"
+#include "platform/posix/screen/terminal.h"
 #include "platform/posix/system/error_numbers.h"
 #include "platform/posix/system/wake_pipe.h"
 
@@ -20,6 +22,8 @@ namespace {
 constexpr int kIn = 0;
 constexpr std::size_t kReadChunk = 128;
 constexpr std::uint8_t kCtrlC = 3;
+constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kCarriageReturn = 13;
 
 std::uint32_t now_ms() {
   struct timespec ts {};
@@ -55,15 +59,26 @@ void read_some(InputQueue& input, std::uint8_t* buffer, std::size_t count, std::
   }
 }
 
+// Under the kitty keyboard protocol (and xterm's modifyOtherKeys) Ctrl+C
+// comes as an escape sequence, which the terminal driver does not turn into
+// an interrupt; it interrupts all the same, as the terminal's own Ctrl+C
+// does: the terminal is put back, then the whole foreground job gets SIGINT,
+// so that a script or a loop around the program stops with it. A program
+// that ignores SIGINT keeps its terminal.
+void interrupt_foreground_job() {
+  struct sigaction current {};
+  sigaction(SIGINT, nullptr, &current);
+  if (current.sa_handler != SIG_IGN) terminal_emergency_restore();
+  const pid_t job = tcgetpgrp(kIn);
+  if (job <= 0 || kill(-job, SIGINT) != 0) raise(SIGINT);
+}
+
 }  // namespace
 
-// Under the kitty keyboard protocol Ctrl+C comes as an escape sequence,
-// which the terminal driver does not turn into an interrupt; it interrupts
-// all the same, as the plain byte does everywhere else.
 void KeyInput::key(const InputRecord& record) {
   if (record.EventType == kKeyEvent && record.KeyEvent.bKeyDown &&
       record.KeyEvent.AsciiChar == kCtrlC) {
-    raise(SIGINT);
+    interrupt_foreground_job();
   }
   input_.push(record);
 }
@@ -89,6 +104,9 @@ void KeyInput::read_terminal() {
   std::array<std::uint8_t, kReadChunk> buffer;
   std::size_t got = 0;
   read_some(input_, buffer.data(), want, got);
+  for (std::size_t i = 0; i < got && typed_ahead_ > 0; ++i, --typed_ahead_) {
+    if (buffer[i] == kLineFeed) buffer[i] = kCarriageReturn;
+  }
   decoder_.feed(std::span(buffer.data(), got), now_ms());
 }
 

@@ -105,6 +105,8 @@ void PosixConsole::start_input() {
   // Shift+F3, and DCS > | is the terminal's name, not Alt+P.
   decoder.expect_cursor_report(terminal_.started());
   decoder.expect_version_reply(terminal_.started());
+  decoder.expect_answers(terminal_.started());
+  key_input_.take_typed_ahead(terminal_.take_typed_ahead());
 }
 
 void PosixConsole::restore() { terminal_.restore(model_); }

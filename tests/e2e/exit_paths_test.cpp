@@ -164,55 +164,82 @@ INSTANTIATE_TEST_SUITE_P(Drill, DrillWayOut, ::testing::ValuesIn(kDrillWaysOut),
 
 // The paths real use takes: an odd standard input, every signal that ends a
 // process by default, memory that runs out, a terminal larger than the
-// console's coordinates. Each ends as stated and leaves the terminal as
-// found; the program runs under a shell that sets things up and then becomes
-// it.
+// console's coordinates, answers of the terminal that come split and late,
+// keys typed before the program is up, Ctrl+C sent as a key sequence. Each
+// ends as stated and leaves the terminal as found. The program runs under a
+// shell, which sets things up and then becomes it, or runs it and then the
+// rest of a script.
 bool shows_report(const VtermScreen& s, int code);
 
 struct RealUse {
   const char* name;
-  const char* setup;  // shell commands before the program (no core files ever)
-  const char* redirect;
-  int cols;
-  int rows;
-  int signal;  // sent at the prompt; 0: keys are typed instead
-  const char* keys;
-  ExitStatus expected;
-  int report;  // the run-time error on screen; 0: none
-  bool no_asan;  // a limit on memory that AddressSanitizer's own needs break
+  const char* setup = "";     // shell commands before the program
+  const char* redirect = "";  // of the program's standard input
+  const char* then = nullptr;  // the rest of the script; nullptr: exec the program
+  int cols = 80;
+  int rows = 25;
+  milliseconds answer_gap{0};      // the terminal's answers byte by byte, this far apart
+  const char* typed_ahead = nullptr;  // typed at once, before the program is up
+  bool plays = false;  // one example answered right (the count typed ahead, or "1")
+  int signal = 0;      // sent at the prompt (or after the example); -1, -2: SIGRTMIN, SIGRTMAX
+  const char* keys = nullptr;  // typed then
+  ExitStatus expected{};
+  int report = 0;        // the run-time error on screen; 0: none
+  bool no_asan = false;  // a limit on memory that AddressSanitizer's own needs break
 };
 
 const RealUse kRealUses[] = {
     // The read fails: 6 for a closed descriptor, 5 for a directory.
-    {"StdinClosed", "", "<&-", 80, 25, 0, nullptr, exit_code(6), 6, false},
-    {"StdinADirectory", "", "< /", 80, 25, 0, nullptr, exit_code(5), 5, false},
-    {"Sigquit", "", "", 80, 25, SIGQUIT, nullptr, killed_by(SIGQUIT), 0, false},
-    {"Sigabrt", "", "", 80, 25, SIGABRT, nullptr, killed_by(SIGABRT), 0, false},
-    {"Sigalrm", "", "", 80, 25, SIGALRM, nullptr, killed_by(SIGALRM), 0, false},
-    {"Sigusr1", "", "", 80, 25, SIGUSR1, nullptr, killed_by(SIGUSR1), 0, false},
-    {"Sigusr2", "", "", 80, 25, SIGUSR2, nullptr, killed_by(SIGUSR2), 0, false},
-    {"Sigprof", "", "", 80, 25, SIGPROF, nullptr, killed_by(SIGPROF), 0, false},
-    {"Sigvtalrm", "", "", 80, 25, SIGVTALRM, nullptr, killed_by(SIGVTALRM), 0, false},
-    {"Sigxcpu", "", "", 80, 25, SIGXCPU, nullptr, killed_by(SIGXCPU), 0, false},
-    {"Sigxfsz", "", "", 80, 25, SIGXFSZ, nullptr, killed_by(SIGXFSZ), 0, false},
-    {"Sigsys", "", "", 80, 25, SIGSYS, nullptr, killed_by(SIGSYS), 0, false},
+    {.name = "StdinClosed", .redirect = "<&-", .expected = exit_code(6), .report = 6},
+    {.name = "StdinADirectory", .redirect = "< /", .expected = exit_code(5), .report = 5},
+    {.name = "Sigquit", .signal = SIGQUIT, .expected = killed_by(SIGQUIT)},
+    {.name = "Sigabrt", .signal = SIGABRT, .expected = killed_by(SIGABRT)},
+    {.name = "Sigalrm", .signal = SIGALRM, .expected = killed_by(SIGALRM)},
+    {.name = "Sigusr1", .signal = SIGUSR1, .expected = killed_by(SIGUSR1)},
+    {.name = "Sigusr2", .signal = SIGUSR2, .expected = killed_by(SIGUSR2)},
+    {.name = "Sigprof", .signal = SIGPROF, .expected = killed_by(SIGPROF)},
+    {.name = "Sigvtalrm", .signal = SIGVTALRM, .expected = killed_by(SIGVTALRM)},
+    {.name = "Sigxcpu", .signal = SIGXCPU, .expected = killed_by(SIGXCPU)},
+    {.name = "Sigxfsz", .signal = SIGXFSZ, .expected = killed_by(SIGXFSZ)},
+    {.name = "Sigsys", .signal = SIGSYS, .expected = killed_by(SIGSYS)},
 #ifdef SIGPOLL
-    {"Sigpoll", "", "", 80, 25, SIGPOLL, nullptr, killed_by(SIGPOLL), 0, false},
+    {.name = "Sigpoll", .signal = SIGPOLL, .expected = killed_by(SIGPOLL)},
 #endif
 #ifdef SIGSTKFLT
-    {"Sigstkflt", "", "", 80, 25, SIGSTKFLT, nullptr, killed_by(SIGSTKFLT), 0, false},
+    {.name = "Sigstkflt", .signal = SIGSTKFLT, .expected = killed_by(SIGSTKFLT)},
 #endif
 #ifdef SIGPWR
-    {"Sigpwr", "", "", 80, 25, SIGPWR, nullptr, killed_by(SIGPWR), 0, false},
+    {.name = "Sigpwr", .signal = SIGPWR, .expected = killed_by(SIGPWR)},
 #endif
-    // The real-time signals: the first and the last (SIGRTMIN is no constant).
-    {"SigrtFirst", "", "", 80, 25, -1, nullptr, killed_by(-1), 0, false},
-    {"SigrtLast", "", "", 80, 25, -2, nullptr, killed_by(-2), 0, false},
+    // The real-time signals: the first and the last (they are no constants).
+    {.name = "SigrtFirst", .signal = -1, .expected = killed_by(-1)},
+    {.name = "SigrtLast", .signal = -2, .expected = killed_by(-2)},
     // A million cells do not fit in 40 MB of address space.
-    {"OutOfMemory", "ulimit -v 40000;", "", 1000, 1000, 0, nullptr, exit_code(203), 203, true},
-    // Wider than 32767 columns: the console holds 32767 of them, and the drill
-    // plays in them.
-    {"WiderThanTheConsole", "", "", 40000, 25, 0, "0\r\r", exit_code(0), 0, false},
+    {.name = "OutOfMemory",
+     .setup = "ulimit -v 40000;",
+     .cols = 1000,
+     .rows = 1000,
+     .expected = exit_code(203),
+     .report = 203,
+     .no_asan = true},
+    // More than 32767 rows or columns: the console holds 32767 of them, and
+    // the drill plays in them.
+    {.name = "TallerThanTheConsole", .rows = 40000, .plays = true, .keys = "\r\r",
+     .expected = exit_code(0)},
+    {.name = "WiderThanTheConsole", .cols = 40000, .plays = true, .keys = "\r\r",
+     .expected = exit_code(0)},
+    // Every answer split, each byte later than the escape timeout.
+    {.name = "AnswersSplitAndLate", .answer_gap = milliseconds(60), .plays = true,
+     .keys = "\r\r", .expected = exit_code(0)},
+    // "1" and Enter typed while the program is still starting.
+    {.name = "TypedAhead", .setup = "sleep 0.3;", .typed_ahead = "1\r", .plays = true,
+     .keys = "\r\r", .expected = exit_code(0)},
+    // Ctrl+C as the kitty protocol and modifyOtherKeys send it: the script
+    // around the program ends with it.
+    {.name = "CtrlCAsAKittyKey", .then = "echo AFTER", .keys = "\x1b[99;5u",
+     .expected = killed_by(SIGINT)},
+    {.name = "CtrlCAsAModifyOtherKeysKey", .then = "echo AFTER", .keys = "\x1b[27;5;99~",
+     .expected = killed_by(SIGINT)},
 };
 
 int signal_of(int signal) {
@@ -229,13 +256,23 @@ long cpu_ticks(pid_t pid) {
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   std::istringstream fields(text.substr(text.rfind(')') + 2));
   std::string field;
-  long user = 0;
-  long system = 0;
+  long used = 0;
   for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) user = std::stol(field);
-    if (i == 15) system = std::stol(field);
+    if (i == 14 || i == 15) used += std::stol(field);  // user and system time
   }
-  return user + system;
+  return used;
+}
+
+// The example's factors read off the screen, the product typed, and the
+// answer judged right.
+void answer_right(PtySession& session) {
+  ASSERT_TRUE(session.wait_for(example_shown)) << session.describe();
+  const std::string t = session.screen().text(37, 8, 4);
+  session.send(std::to_string((t[0] - '0') * (t[2] - '0')) + "\r");
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) {
+    return s.screen_text().find(kRight) != std::string::npos;
+  })) << session.describe();
+  EXPECT_EQ(session.screen().screen_text().find(kWrong), std::string::npos) << session.describe();
 }
 
 class RealUseWayOut : public ::testing::TestWithParam<RealUse> {};
@@ -246,10 +283,15 @@ TEST_P(RealUseWayOut, EndsAsItShouldAndLeavesTheTerminalAsFound) {
 #if defined(__SANITIZE_ADDRESS__)
   if (use.no_asan) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
 #endif
-  const std::string command = std::string("ulimit -c 0; ") + use.setup + " exec '" +
-                              TABLEDRILL_EXE + "' " + use.redirect;
-  PtySession session("/bin/sh", {.cols = use.cols, .rows = use.rows, .args = {"-c", command}});
+  const std::string program = std::string("'") + TABLEDRILL_EXE + "' " + use.redirect;
+  const std::string command = std::string("ulimit -c 0; ") + use.setup +
+                              (use.then ? program + "; " + use.then : " exec " + program);
+  PtySession session("/bin/sh", {.cols = use.cols,
+                                 .rows = use.rows,
+                                 .args = {"-c", command},
+                                 .answer_gap = use.answer_gap});
   ASSERT_EQ(session.error(), "");
+  if (use.typed_ahead != nullptr) session.send(use.typed_ahead);
   if (use.report == 0) {
     ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return s.text(1, 1, 27) == kPrompt; }))
         << session.describe();
@@ -257,6 +299,14 @@ TEST_P(RealUseWayOut, EndsAsItShouldAndLeavesTheTerminalAsFound) {
     const long before = cpu_ticks(session.program_pid());
     std::this_thread::sleep_for(milliseconds(300));
     EXPECT_LT(cpu_ticks(session.program_pid()) - before, 10);
+  }
+  if (use.answer_gap.count() > 0) {
+    ASSERT_TRUE(session.wait_for([&](const VtermScreen&) { return session.answers_delivered(); }))
+        << session.describe();
+  }
+  if (use.plays) {
+    if (use.typed_ahead == nullptr) session.send("1\r");
+    answer_right(session);
   }
   if (use.signal != 0) session.send_signal(signal_of(use.signal));
   if (use.keys != nullptr) session.send(use.keys);
@@ -266,6 +316,7 @@ TEST_P(RealUseWayOut, EndsAsItShouldAndLeavesTheTerminalAsFound) {
   if (use.report != 0) {
     EXPECT_TRUE(shows_report(session.screen(), use.report)) << session.describe();
   }
+  EXPECT_EQ(session.screen().screen_text().find("AFTER"), std::string::npos) << session.describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(RealUse, RealUseWayOut, ::testing::ValuesIn(kRealUses),

@@ -365,6 +365,13 @@ bool Terminal::enter_key_mode() {
   if (key_mode_) return true;
   if (!isatty(kIn) || tcgetattr(kIn, &g_found_modes) != 0) return false;
   g_have_found_modes.store(true);
+  // What was typed before this went through the terminal's own line
+  // handling, which has made each Enter a line feed.
+  int waiting = 0;
+  const bool cr_to_nl = (g_found_modes.c_iflag & ICRNL) != 0 && (g_found_modes.c_iflag & IGNCR) == 0;
+  if (cr_to_nl && ioctl(kIn, FIONREAD, &waiting) == 0 && waiting > 0) {
+    typed_ahead_ = static_cast<std::size_t>(waiting);
+  }
   g_terminal_changed.store(true);
   const struct termios keys = key_modes(g_found_modes);
   key_mode_ = tcsetattr(kIn, TCSANOW, &keys) == 0;
