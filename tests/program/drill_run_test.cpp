@@ -7,6 +7,7 @@
 
 #include "drill/drill.h"
 #include "drill_fixture.h"
+#include "platform/console_screen.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "runtime/outermost.h"
@@ -205,6 +206,11 @@ TEST_F(DrillRun, SameTickAsksTheSameExamples) {
 
 TEST_F(DrillRun, FinalScreen) {
   const auto [a, b] = factors_for(kTick, 1)[0];
+  // What the terminal showed before goes: the drill clears the screen first.
+  std::uint32_t filled = 0;
+  platform::FillConsoleOutputCharacterA(platform::GetStdHandle(platform::kStdOutputHandle), '#',
+                                        80 * 25, platform::Coord{0, 0}, &filled);
+  ASSERT_EQ(filled, 80u * 25u);
   const auto result = run(replies_for(kTick, {true}));
   ASSERT_EQ(result.exit_code, 0u);
   std::vector<std::string> rows(25);
