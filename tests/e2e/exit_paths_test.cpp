@@ -192,6 +192,8 @@ const RealUse kRealUses[] = {
     // The read fails: 6 for a closed descriptor, 5 for a directory.
     {.name = "StdinClosed", .redirect = "<&-", .expected = exit_code(6), .report = 6},
     {.name = "StdinADirectory", .redirect = "< /", .expected = exit_code(5), .report = 5},
+    // An empty file: every reply is empty, and the drill ends by itself.
+    {.name = "StdinEmpty", .redirect = "< /dev/null", .expected = exit_code(0)},
     {.name = "Sigquit", .signal = SIGQUIT, .expected = killed_by(SIGQUIT)},
     {.name = "Sigabrt", .signal = SIGABRT, .expected = killed_by(SIGABRT)},
     {.name = "Sigalrm", .signal = SIGALRM, .expected = killed_by(SIGALRM)},
@@ -317,6 +319,11 @@ TEST_P(RealUseWayOut, EndsAsItShouldAndLeavesTheTerminalAsFound) {
     EXPECT_TRUE(shows_report(session.screen(), use.report)) << session.describe();
   }
   EXPECT_EQ(session.screen().screen_text().find("AFTER"), std::string::npos) << session.describe();
+  // With standard input no terminal nothing could read the terminal's
+  // answers: it is asked nothing, and no answer is left for the shell.
+  if (*use.redirect != '\0') {
+    EXPECT_EQ(session.transcript().find("\x1b[6n"), std::string::npos) << session.describe();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(RealUse, RealUseWayOut, ::testing::ValuesIn(kRealUses),
