@@ -171,6 +171,10 @@ INSTANTIATE_TEST_SUITE_P(Drill, DrillWayOut, ::testing::ValuesIn(kDrillWaysOut),
 // rest of a script.
 bool shows_report(const VtermScreen& s, int code);
 
+constexpr const char* kLongTypeAhead =
+    "                                                                                "
+    "                                                  1\r";
+
 struct RealUse {
   const char* name;
   const char* setup = "";     // shell commands before the program
@@ -236,6 +240,9 @@ const RealUse kRealUses[] = {
     // "1" and Enter typed while the program is still starting.
     {.name = "TypedAhead", .setup = "sleep 0.3;", .typed_ahead = "1\r", .plays = true,
      .keys = "\r\r", .expected = exit_code(0)},
+    // More typed ahead than one read takes (128 bytes): blanks, then the count.
+    {.name = "TypedAheadPastOneRead", .setup = "sleep 0.3;", .typed_ahead = kLongTypeAhead,
+     .plays = true, .keys = "\r\r", .expected = exit_code(0)},
     // Ctrl+C as the kitty protocol and modifyOtherKeys send it: the script
     // around the program ends with it.
     {.name = "CtrlCAsAKittyKey", .then = "echo AFTER", .keys = "\x1b[99;5u",
