@@ -157,6 +157,18 @@ TEST_F(DrillRun, FailedReplyEndsTheProgramWithAFourLineReport) {
   }
 }
 
+// The limits themselves are numbers the drill stores: a wrong answer, no
+// run-time error.
+TEST_F(DrillRun, TheLimitsOfAReplyAreStillAnswers) {
+  for (const char* limit : {"-32768\r\n", "32767\r\n"}) {
+    prepare({});
+    const auto result = run({"1\r\n", limit, "\r\n", "\r\n"});
+    ASSERT_TRUE(result.exited) << limit;
+    EXPECT_EQ(result.exit_code, 0u) << limit << result.stdout_bytes;
+    EXPECT_EQ(text_at(29, 15), kMistakesLabel + std::string("1")) << limit;
+  }
+}
+
 // Replies that run out, as a piped standard input does: every later number
 // reads as 0 and the drill runs to its normal end instead of waiting.
 TEST_F(DrillRun, InputThatEndsEarlyRunsTheDrillToItsEnd) {
