@@ -16,10 +16,16 @@ namespace {
 
 namespace pt = platform::testing;
 
-[[gnu::noinline]] void range_check() { RangeError(); }
-[[gnu::noinline]] void overflow_check() { OverflowError(); }
 // Each call is followed by more work, so that it is no tail call and the
 // routine keeps its frame.
+[[gnu::noinline]] void range_check() {
+  RangeError();
+  Text.InOutRes = 0;
+}
+[[gnu::noinline]] void overflow_check() {
+  OverflowError();
+  Text.InOutRes = 0;
+}
 [[gnu::noinline]] void io_check() {
   Text.InOutRes = 106;
   IOCheck();
