@@ -7,7 +7,10 @@
 
 #include "console/crt.h"
 #include "console/keyboard.h"
+#include "platform/console_input.h"
 #include "platform/console_screen.h"
+#include "platform/files.h"
+#include "streams/textrec.h"
 
 namespace {
 
@@ -137,10 +140,22 @@ KeyAction find_action(const KeyBinding (&table)[N], std::uint8_t code, KeyAction
 
 bool special_key(TextRec& t) { return find_action(kSpecialCodes, ReadKey(), nothing)(t); }
 
+// A console input that could not be read (not merely read to its end) fails
+// the read as a failing read of a file does: its error becomes the I/O result.
+void note_input_failure() {
+  const std::uint32_t error = platform::GetLastError();
+  if (error == platform::kErrorHandleEof) return;
+  Text.Errno = error;
+  Errno2InOutRes();
+}
+
 // The line typed so far is handed over as it stands, without a line end;
 // the next call then hands over an empty buffer, the end of the input.
 bool take_key(TextRec& t) {
-  if (!KeyPressed() && key_input_ended()) return true;
+  if (!KeyPressed() && key_input_ended()) {
+    note_input_failure();
+    return true;
+  }
   const std::uint8_t code = ReadKey();
   const KeyAction action = find_action(kFirstKeys, code, nullptr);
   return action != nullptr ? action(t) : store_char(t, code);

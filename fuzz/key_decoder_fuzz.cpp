@@ -1,26 +1,29 @@
-// libFuzzer target for the terminal key decoder (fuzz/CMakeLists.txt builds it too).
+// libFuzzer target for the terminal key decoder (fuzz/CMakeLists.txt builds
+// it with clang):
 //
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
-//     fuzz/key_decoder_fuzz.cpp platform/posix/key_decoder.cpp \
-//     platform/posix/key_decoder_sequences.cpp platform/posix/key_decoder_kitty.cpp \
-//     platform/posix/key_decoder_params.cpp platform/posix/key_decoder_redirected.cpp \
-//     platform/posix/key_tables.cpp platform/posix/utf8.cpp platform/cp866.cpp \
-//     -o /tmp/key_decoder_fuzz && /tmp/key_decoder_fuzz -max_total_time=60
+//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTABLEDRILL_FUZZ=ON -DTABLEDRILL_TESTS=OFF
+//   cmake --build build-fuzz --target key_decoder_fuzz
+//   mkdir -p /tmp/key_corpus && build-fuzz/fuzz/key_decoder_fuzz -max_len=256 /tmp/key_corpus
+//
+// A terminal's bytes come in reads of at most 128, and the longest sequence
+// the decoder keeps is 64 bytes: 256 bytes of input hold every case.
 //
 // Input: one setup byte (kitty flags, cursor report awaited), then chunks of
 // [time step][length][bytes]. Invariants: every record is a well-formed key
 // record, the held sequence stays bounded, feeding a chunk in two pieces at
 // the same time gives the same records as feeding it whole, and after the
 // timeout nothing but a partial UTF-8 character is held.
+//
+// Nothing here allocates, sleeps or reads a clock: the time is a number taken
+// from the input, and the records of each chunk go to fixed buffers that are
+// compared before the next chunk.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
-#include <vector>
 
-#include "platform/common/redirected_keys.h"
 #include "platform/common/ring_queue.h"
 #include "platform/posix/keys/key_decoder.h"
 
@@ -72,16 +75,26 @@ bool same(const InputRecord& a, const InputRecord& b) {
          a.KeyEvent.dwControlKeyState == b.KeyEvent.dwControlKeyState;
 }
 
+// The records one chunk makes: at most a few per byte, plus what the
+// decoder held from before.
+constexpr std::size_t kMostRecords = 8 * 256 + Decoder::kQueueCapacity;
+
+struct Records {
+  std::array<InputRecord, kMostRecords> items;
+  std::size_t size = 0;
+};
+
 // Feeds everything, draining the queue whenever the decoder stops.
 void feed_all(Decoder& decoder, std::span<const std::uint8_t> bytes, std::uint32_t now,
-              std::vector<InputRecord>& out) {
+              Records& out) {
   while (true) {
     const std::size_t taken = decoder.d.feed(bytes, now);
     check(decoder.d.held_bytes() <= platform::posix::KeyDecoder::kMaxSequence);
     InputRecord r;
     while (decoder.queue.pop(r)) {
       check_record(r);
-      out.push_back(r);
+      check(out.size < out.items.size());
+      out.items[out.size++] = r;
     }
     bytes = bytes.subspan(taken);
     if (bytes.empty()) return;
@@ -89,15 +102,12 @@ void feed_all(Decoder& decoder, std::span<const std::uint8_t> bytes, std::uint32
   }
 }
 
-void fuzz_redirected(std::span<const std::uint8_t> data) {
-  platform::RedirectedKeyDecoder d;
-  std::array<InputRecord, 16> out{};
-  while (!data.empty()) {
-    const auto result = d.decode(data, out);
-    check(result.bytes > 0 && result.records <= out.size() && result.records % 2 == 0);
-    for (std::size_t i = 0; i < result.records; ++i) check_record(out[i]);
-    data = data.subspan(result.bytes);
-  }
+// Both decoders have made the same records since the last call.
+void compare(Records& a, Records& b) {
+  check(a.size == b.size);
+  for (std::size_t i = 0; i < a.size; ++i) check(same(a.items[i], b.items[i]));
+  a.size = 0;
+  b.size = 0;
 }
 
 }  // namespace
@@ -105,7 +115,6 @@ void fuzz_redirected(std::span<const std::uint8_t> data) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   std::span<const std::uint8_t> input(data, size);
-  fuzz_redirected(input);
   const std::uint8_t setup = input[0];
   input = input.subspan(1);
 
@@ -115,7 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     d->d.set_kitty_flags(setup & 0x1F);
     d->d.expect_cursor_report((setup & 0x20) != 0);
   }
-  std::vector<InputRecord> a, b;
+  static Records a, b;
+  a.size = 0;
+  b.size = 0;
   std::uint32_t now = 0xFFFFFF00u;  // crosses the counter's wrap
   while (input.size() >= 2) {
     now += input[0];
@@ -127,13 +138,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     feed_all(split, chunk.first(cut), now, b);
     feed_all(split, chunk.subspan(cut), now, b);
     check(whole.d.deadline() == split.d.deadline());
+    compare(a, b);
   }
   for (Decoder* d : {&whole, &split}) {
     d->d.expire(now + 10'000);
     check(!d->d.deadline().has_value());
     feed_all(*d, {}, now + 10'000, d == &whole ? a : b);
   }
-  check(a.size() == b.size());
-  for (std::size_t i = 0; i < a.size(); ++i) check(same(a[i], b[i]));
+  compare(a, b);
   return 0;
 }

@@ -40,7 +40,8 @@ struct InputRecord {
 inline constexpr std::uint32_t kErrorHandleEof = 38;
 
 // Fails with kErrorHandleEof (and *count 0) once the input has ended and
-// every record has been taken.
+// every record has been taken; with the read's own error instead when the
+// input ended because it could not be read.
 bool GetNumberOfConsoleInputEvents(Handle h, std::uint32_t* count);
 // Never waits: with nothing queued it reports 0 records read, or fails with
 // kErrorHandleEof once the input has ended.

@@ -3,6 +3,7 @@
 #include "platform/exceptions.h"
 #include "platform/process.h"
 #include "runtime/fpu.h"
+#include "runtime/memory.h"
 #include "runtime/process_state.h"
 #include "streams/textrec.h"
 
@@ -33,6 +34,7 @@ void SysInit() {
   SysResetFPU();
   SysInitFPU();
   record_module_and_stack();
+  SysInitMemory();
   probe_sse_support();
   SysResetFPU();
   SysInitFPU();

@@ -1,5 +1,8 @@
 #include "platform/common/key_tables.h"
 
+#include <array>
+#include <cstddef>
+
 namespace platform::keys {
 
 const KeyCode* find_final(std::span<const FinalKey> table, char final) {
@@ -23,13 +26,34 @@ const ModifierKey* find_modifier(int code) {
   return nullptr;
 }
 
-const UsKey* find_us_key(char32_t ch) {
-  for (const UsKey& entry : kUsKeys) {
-    if (static_cast<char32_t>(entry.base) == ch || static_cast<char32_t>(entry.shifted) == ch) {
-      return &entry;
+namespace {
+
+// Every character of the US layout is ASCII: a lookup by the character, made
+// once from kUsKeys (the first entry with the character wins), so that each
+// byte of the key stream costs one load, not a walk through the table.
+constexpr std::size_t kAscii = 128;
+constexpr std::uint8_t kNoUsKey = 0xFF;
+
+constexpr std::array<std::uint8_t, kAscii> us_key_index() {
+  std::array<std::uint8_t, kAscii> index{};
+  index.fill(kNoUsKey);
+  for (std::size_t i = 0; i < std::size(kUsKeys); ++i) {
+    for (const char ch : {kUsKeys[i].base, kUsKeys[i].shifted}) {
+      const auto at = static_cast<std::uint8_t>(ch);
+      if (at < kAscii && index[at] == kNoUsKey) index[at] = static_cast<std::uint8_t>(i);
     }
   }
-  return nullptr;
+  return index;
+}
+
+constexpr std::array<std::uint8_t, kAscii> kUsKeyIndex = us_key_index();
+static_assert(std::size(kUsKeys) < kNoUsKey);
+
+}  // namespace
+
+const UsKey* find_us_key(char32_t ch) {
+  if (ch >= kAscii || kUsKeyIndex[ch] == kNoUsKey) return nullptr;
+  return &kUsKeys[kUsKeyIndex[ch]];
 }
 
 const CyrillicKey* find_cyrillic(char32_t ch) {

@@ -71,8 +71,8 @@ InputSource HeadlessConsole::input_source(Handle h) const {
   return h == kConsoleIn ? InputSource::kConsole : InputSource::kNone;
 }
 
-// One chunk of the scripted file per call; its end (or a failing read) is
-// the end of the input.
+// One chunk of the scripted file per call; its end (or a failing read, with
+// its error) is the end of the input.
 bool HeadlessConsole::fill_input(InputSource source, std::uint32_t) {
   FakeSlot* slot = fakes_.find(std_handle(kStdInputHandle));
   if (source != InputSource::kRedirected || slot == nullptr || input_.ended()) return false;
@@ -80,8 +80,9 @@ bool HeadlessConsole::fill_input(InputSource source, std::uint32_t) {
   if (want == 0) return true;
   std::array<std::uint8_t, InputQueue::kReadChunk> bytes;
   std::uint32_t got = 0;
-  if (fake_read(*slot, bytes.data(), static_cast<std::uint32_t>(want), &got) != 0 || got == 0) {
-    input_.end();
+  const std::uint32_t error = fake_read(*slot, bytes.data(), static_cast<std::uint32_t>(want), &got);
+  if (error != 0 || got == 0) {
+    input_.end(error != 0 ? error : kErrorHandleEof);
     return true;
   }
   input_.take_redirected(std::span(bytes.data(), got));

@@ -15,7 +15,7 @@ namespace {
 
 // Fills the queue from the handle's source, without waiting; false (with the
 // last error set) when h is no console input or its input has ended with
-// nothing queued.
+// nothing queued: kErrorHandleEof at its end, the failed read's error.
 bool pump(Handle h) {
   ModelConsole& c = model_console();
   const InputSource source = c.input_source(h);
@@ -25,7 +25,7 @@ bool pump(Handle h) {
   }
   if (c.input().empty() && !c.input().ended()) c.fill_input(source, 0);
   if (c.input().empty() && c.input().ended()) {
-    c.set_last_error(kErrorHandleEof);
+    c.set_last_error(c.input().error());
     return false;
   }
   return true;

@@ -26,9 +26,15 @@ class InputQueue {
   bool empty() const { return records_.empty(); }
   std::size_t room() const { return kCapacity - records_.size(); }
 
-  // No more input will come; the queued records are the last.
-  void end() { ended_ = true; }
+  // No more input will come; the queued records are the last. The error is
+  // what a console input call reports after them: kErrorHandleEof at the
+  // input's end, the read's own error when the input could not be read.
+  void end(std::uint32_t error = kErrorHandleEof) {
+    ended_ = true;
+    error_ = error;
+  }
   bool ended() const { return ended_; }
+  std::uint32_t error() const { return error_; }
 
   // How many bytes of a redirected input one read may take now. A byte makes
   // two records at most, so what such a read gets is always queued whole.
@@ -40,6 +46,7 @@ class InputQueue {
   RingQueue<InputRecord, kCapacity> records_;
   RedirectedKeyDecoder redirected_;
   bool ended_ = false;
+  std::uint32_t error_ = kErrorHandleEof;
 };
 
 }  // namespace platform

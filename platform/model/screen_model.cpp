@@ -18,12 +18,19 @@ Box intersect(const SmallRect& r, const Box& b) {
 
 }  // namespace
 
+// Allocated before anything changes: a failed allocation leaves the model
+// as it was, whole.
 void ScreenModel::reset(int width, int height) {
-  width_ = std::max(width, 1);
-  height_ = std::max(height, 1);
-  cells_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Cell{});
-  scratch_.assign(cells_.size(), Cell{});
-  dirty_rows_.assign(static_cast<std::size_t>(height_), 1);
+  const int w = std::max(width, 1);
+  const int h = std::max(height, 1);
+  std::vector<Cell> cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Cell{});
+  std::vector<Cell> scratch(cells.size(), Cell{});
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(h), 1);
+  cells_.swap(cells);
+  scratch_.swap(scratch);
+  dirty_rows_.swap(rows);
+  width_ = w;
+  height_ = h;
   cursor_ = {0, 0};
   wrap_pending_ = false;
   cursor_placed_ = false;

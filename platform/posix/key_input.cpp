@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <span>
 
 #include "platform/model/model_console.h"
+#include "platform/posix/screen/terminal.h"
+#include "platform/posix/system/error_numbers.h"
 #include "platform/posix/system/wake_pipe.h"
 
 namespace platform::posix {
@@ -19,6 +22,8 @@ namespace {
 constexpr int kIn = 0;
 constexpr std::size_t kReadChunk = 128;
 constexpr std::uint8_t kCtrlC = 3;
+constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kCarriageReturn = 13;
 
 std::uint32_t now_ms() {
   struct timespec ts {};
@@ -39,24 +44,41 @@ bool wait_readable(std::uint32_t wait_ms) {
   return ready > 0 && pfd[0].revents != 0;
 }
 
-// One read; false when the input has ended (end of file, a hang-up, a
-// failure other than an interruption).
-bool read_some(std::uint8_t* buffer, std::size_t count, std::size_t& got) {
+// One read; at the end of the input (end of file, a hang-up) or a failure
+// other than an interruption the input ends, a failure with its error: a
+// standard input that cannot be read (closed, a directory) is no empty one.
+void read_some(InputQueue& input, std::uint8_t* buffer, std::size_t count, std::size_t& got) {
   got = 0;
   const ssize_t n = read(kIn, buffer, count);
-  if (n > 0) got = static_cast<std::size_t>(n);
-  return n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN));
+  if (n > 0) {
+    got = static_cast<std::size_t>(n);
+  } else if (n == 0 || errno == EIO) {
+    input.end(kErrorHandleEof);
+  } else if (errno != EINTR && errno != EAGAIN) {
+    input.end(system_error_from_errno(errno));
+  }
+}
+
+// Under the kitty keyboard protocol (and xterm's modifyOtherKeys) Ctrl+C
+// comes as an escape sequence, which the terminal driver does not turn into
+// an interrupt; it interrupts all the same, as the terminal's own Ctrl+C
+// does: the terminal is put back, then the whole foreground job gets SIGINT,
+// so that a script or a loop around the program stops with it. A program
+// that ignores SIGINT keeps its terminal.
+void interrupt_foreground_job() {
+  struct sigaction current {};
+  sigaction(SIGINT, nullptr, &current);
+  if (current.sa_handler != SIG_IGN) terminal_emergency_restore();
+  const pid_t job = tcgetpgrp(kIn);
+  if (job <= 0 || kill(-job, SIGINT) != 0) raise(SIGINT);
 }
 
 }  // namespace
 
-// Under the kitty keyboard protocol Ctrl+C comes as an escape sequence,
-// which the terminal driver does not turn into an interrupt; it interrupts
-// all the same, as the plain byte does everywhere else.
 void KeyInput::key(const InputRecord& record) {
   if (record.EventType == kKeyEvent && record.KeyEvent.bKeyDown &&
       record.KeyEvent.AsciiChar == kCtrlC) {
-    raise(SIGINT);
+    interrupt_foreground_job();
   }
   input_.push(record);
 }
@@ -66,7 +88,7 @@ void KeyInput::pump_redirected(std::uint32_t wait_ms) {
   if (want == 0 || !wait_readable(input_.empty() ? wait_ms : 0)) return;
   std::array<std::uint8_t, InputQueue::kReadChunk> buffer;
   std::size_t got = 0;
-  if (!read_some(buffer.data(), want, got)) input_.end();
+  read_some(input_, buffer.data(), want, got);
   input_.take_redirected(std::span(buffer.data(), got));
 }
 
@@ -81,7 +103,10 @@ void KeyInput::read_terminal() {
   if (want == 0) return;
   std::array<std::uint8_t, kReadChunk> buffer;
   std::size_t got = 0;
-  if (!read_some(buffer.data(), want, got)) input_.end();
+  read_some(input_, buffer.data(), want, got);
+  for (std::size_t i = 0; i < got && typed_ahead_ > 0; ++i, --typed_ahead_) {
+    if (buffer[i] == kLineFeed) buffer[i] = kCarriageReturn;
+  }
   decoder_.feed(std::span(buffer.data(), got), now_ms());
 }
 

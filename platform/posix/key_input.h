@@ -17,6 +17,9 @@ class KeyInput final : KeySink {
   KeyInput(InputQueue& input, AnswerSink& answers) : input_(input), decoder_(*this, answers) {}
 
   KeyDecoder& decoder() { return decoder_; }
+  // The first n bytes read were typed before the key mode: each line feed
+  // among them was an Enter.
+  void take_typed_ahead(std::size_t n) { typed_ahead_ = n; }
 
   // Move what has arrived into the queue. With nothing queued they wait at
   // most wait_ms for input (kWaitForInput: no limit); on a terminal a held
@@ -33,6 +36,7 @@ class KeyInput final : KeySink {
 
   InputQueue& input_;
   KeyDecoder decoder_;
+  std::size_t typed_ahead_ = 0;
 };
 
 }  // namespace platform::posix

@@ -36,12 +36,17 @@ PosixConsole::PosixConsole() {
 // A normal return from main ends here.
 PosixConsole::~PosixConsole() { restore(); }
 
+// Tried once: a start that ran out of memory ends the program, and on that
+// way out standard output is a plain terminal that takes the report as text.
 void PosixConsole::start_terminal() {
-  if (terminal_.started()) return;
+  if (terminal_tried_) return;
+  terminal_tried_ = true;
   terminal_.start(model_);
 }
 
-bool PosixConsole::is_console_output(Handle h) const { return h == kConsoleOut && tty_out_; }
+bool PosixConsole::is_console_output(Handle h) const {
+  return h == kConsoleOut && tty_out_ && (!terminal_tried_ || terminal_.started());
+}
 
 InputSource PosixConsole::input_source(Handle h) const {
   // Only standard input is console input, in whatever form it comes.
@@ -100,6 +105,8 @@ void PosixConsole::start_input() {
   // Shift+F3, and DCS > | is the terminal's name, not Alt+P.
   decoder.expect_cursor_report(terminal_.started());
   decoder.expect_version_reply(terminal_.started());
+  decoder.expect_answers(terminal_.started());
+  key_input_.take_typed_ahead(terminal_.take_typed_ahead());
 }
 
 void PosixConsole::restore() { terminal_.restore(model_); }

@@ -44,6 +44,7 @@ class PosixConsole final : public ModelConsole {
   bool tty_out_ = false;  // standard output is a terminal: it is the console
   bool tty_in_ = false;
   bool input_started_ = false;
+  bool terminal_tried_ = false;  // the terminal's start has begun
   Terminal terminal_;
   // Terminal bytes -> key decoder -> input_ (records); answers -> answers_.
   TerminalAnswers answers_{terminal_, model_};

@@ -18,6 +18,7 @@ void TerminalAnswers::cursor_report(CursorReport at) {
 void TerminalAnswers::device_attributes() {
   decoder_->expect_cursor_report(false);
   decoder_->expect_version_reply(false);
+  decoder_->expect_answers(false);
 }
 
 void TerminalAnswers::secondary_attributes(const SecondaryAttributes& attributes) {

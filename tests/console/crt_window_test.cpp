@@ -55,6 +55,29 @@ TEST_F(CrtTest, RefusedWindowKeepsWindowAndCursor) {
   EXPECT_EQ(pt::row_text(11), std::string(80, '.'));
 }
 
+// The screen's last column and row still belong to it: a window may reach
+// them, down to a single cell in the corner.
+TEST_F(CrtTest, WindowReachingTheScreensEdgesIsTaken) {
+  struct Case {
+    const char* name;
+    std::uint8_t x1, y1, x2, y2;
+  };
+  const Case cases[] = {
+      {"the whole screen", 1, 1, 80, 25},
+      {"the last row", 1, 25, 80, 25},
+      {"the last column", 80, 1, 80, 25},
+      {"the bottom-right cell", 80, 25, 80, 25},
+  };
+  for (const Case& c : cases) {
+    Window(30, 5, 50, 11);
+    Window(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(Crt.WindMinX, c.x1) << c.name;
+    EXPECT_EQ(Crt.WindMinY, c.y1) << c.name;
+    EXPECT_EQ(Crt.WindMaxX, c.x2) << c.name;
+    EXPECT_EQ(Crt.WindMaxY, c.y2) << c.name;
+  }
+}
+
 TEST_F(CrtTest, GotoXYCountsFromTheWindowAndRefusesOutside) {
   Window(30, 5, 50, 11);
   expect_cursor(29, 4);

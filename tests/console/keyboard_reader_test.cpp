@@ -158,7 +158,10 @@ TEST_F(KeyReader, RemapScanCodeTable) {
       {59, kRightCtrl, 94, true},
       // the state's other low bits (Num Lock 0x20, Caps Lock 0x80) choose nothing
       {59, 0xA0, 59, true},
-      // any other scan code is itself
+      // any other scan code is itself, next to a row's ends too
+      {29, 0, 29, true},
+      {69, kSh, 69, true},
+      {84, kAlt, 84, true},
       {1, kCtrl, 1, true},
       {100, kAlt, 100, true},
       {255, kSh, 255, true},

@@ -115,6 +115,13 @@ TEST_F(LineEditor, EditingKeys) {
          type_text("9");
        },
        "193", "193"},
+      {"Left reaches the first character and stops there",
+       [] {
+         type_text("12");
+         type({kLeft, kLeft, kLeft});
+         type_text("9");
+       },
+       "92", "92"},
       {"Home and End keep the line",
        [] {
          type_text("abc");

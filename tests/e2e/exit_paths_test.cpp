@@ -6,10 +6,14 @@
 #include <signal.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "tests/e2e/drill_screen.h"
 #include "tests/e2e/keys.h"
@@ -156,6 +160,180 @@ TEST_P(DrillWayOut, LeavesTheTerminalAsFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drill, DrillWayOut, ::testing::ValuesIn(kDrillWaysOut),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The paths real use takes: an odd standard input, every signal that ends a
+// process by default, memory that runs out, a terminal larger than the
+// console's coordinates, answers of the terminal that come split and late,
+// keys typed before the program is up, Ctrl+C sent as a key sequence. Each
+// ends as stated and leaves the terminal as found. The program runs under a
+// shell, which sets things up and then becomes it, or runs it and then the
+// rest of a script.
+bool shows_report(const VtermScreen& s, int code);
+
+constexpr const char* kLongTypeAhead =
+    "                                                                                "
+    "                                                  1\r";
+
+struct RealUse {
+  const char* name;
+  const char* setup = "";     // shell commands before the program
+  const char* redirect = "";  // of the program's standard input
+  const char* then = nullptr;  // the rest of the script; nullptr: exec the program
+  int cols = 80;
+  int rows = 25;
+  milliseconds answer_gap{0};      // the terminal's answers byte by byte, this far apart
+  const char* typed_ahead = nullptr;  // typed at once, before the program is up
+  bool plays = false;  // one example answered right (the count typed ahead, or "1")
+  int signal = 0;      // sent at the prompt (or after the example); -1, -2: SIGRTMIN, SIGRTMAX
+  const char* keys = nullptr;  // typed then
+  ExitStatus expected{};
+  int report = 0;        // the run-time error on screen; 0: none
+  bool no_asan = false;  // a limit on memory that AddressSanitizer's own needs break
+};
+
+const RealUse kRealUses[] = {
+    // The read fails: 6 for a closed descriptor, 5 for a directory.
+    {.name = "StdinClosed", .redirect = "<&-", .expected = exit_code(6), .report = 6},
+    {.name = "StdinADirectory", .redirect = "< /", .expected = exit_code(5), .report = 5},
+    // An empty file: every reply is empty, and the drill ends by itself.
+    {.name = "StdinEmpty", .redirect = "< /dev/null", .expected = exit_code(0)},
+    {.name = "Sigquit", .signal = SIGQUIT, .expected = killed_by(SIGQUIT)},
+    {.name = "Sigabrt", .signal = SIGABRT, .expected = killed_by(SIGABRT)},
+    {.name = "Sigalrm", .signal = SIGALRM, .expected = killed_by(SIGALRM)},
+    {.name = "Sigusr1", .signal = SIGUSR1, .expected = killed_by(SIGUSR1)},
+    {.name = "Sigusr2", .signal = SIGUSR2, .expected = killed_by(SIGUSR2)},
+    {.name = "Sigprof", .signal = SIGPROF, .expected = killed_by(SIGPROF)},
+    {.name = "Sigvtalrm", .signal = SIGVTALRM, .expected = killed_by(SIGVTALRM)},
+    {.name = "Sigxcpu", .signal = SIGXCPU, .expected = killed_by(SIGXCPU)},
+    {.name = "Sigxfsz", .signal = SIGXFSZ, .expected = killed_by(SIGXFSZ)},
+    {.name = "Sigsys", .signal = SIGSYS, .expected = killed_by(SIGSYS)},
+#ifdef SIGPOLL
+    {.name = "Sigpoll", .signal = SIGPOLL, .expected = killed_by(SIGPOLL)},
+#endif
+#ifdef SIGSTKFLT
+    {.name = "Sigstkflt", .signal = SIGSTKFLT, .expected = killed_by(SIGSTKFLT)},
+#endif
+#ifdef SIGPWR
+    {.name = "Sigpwr", .signal = SIGPWR, .expected = killed_by(SIGPWR)},
+#endif
+    // The real-time signals: the first and the last (they are no constants).
+    {.name = "SigrtFirst", .signal = -1, .expected = killed_by(-1)},
+    {.name = "SigrtLast", .signal = -2, .expected = killed_by(-2)},
+    // A million cells do not fit in 40 MB of address space.
+    {.name = "OutOfMemory",
+     .setup = "ulimit -v 40000;",
+     .cols = 1000,
+     .rows = 1000,
+     .expected = exit_code(203),
+     .report = 203,
+     .no_asan = true},
+    // More than 32767 rows or columns: the console holds 32767 of them, and
+    // the drill plays in them.
+    {.name = "TallerThanTheConsole", .rows = 40000, .plays = true, .keys = "\r\r",
+     .expected = exit_code(0)},
+    {.name = "WiderThanTheConsole", .cols = 40000, .plays = true, .keys = "\r\r",
+     .expected = exit_code(0)},
+    // Every answer split, each byte later than the escape timeout.
+    {.name = "AnswersSplitAndLate", .answer_gap = milliseconds(60), .plays = true,
+     .keys = "\r\r", .expected = exit_code(0)},
+    // "1" and Enter typed while the program is still starting.
+    {.name = "TypedAhead", .setup = "sleep 0.3;", .typed_ahead = "1\r", .plays = true,
+     .keys = "\r\r", .expected = exit_code(0)},
+    // More typed ahead than one read takes (128 bytes): blanks, then the count.
+    {.name = "TypedAheadPastOneRead", .setup = "sleep 0.3;", .typed_ahead = kLongTypeAhead,
+     .plays = true, .keys = "\r\r", .expected = exit_code(0)},
+    // Ctrl+C as the kitty protocol and modifyOtherKeys send it: the script
+    // around the program ends with it.
+    {.name = "CtrlCAsAKittyKey", .then = "echo AFTER", .keys = "\x1b[99;5u",
+     .expected = killed_by(SIGINT)},
+    {.name = "CtrlCAsAModifyOtherKeysKey", .then = "echo AFTER", .keys = "\x1b[27;5;99~",
+     .expected = killed_by(SIGINT)},
+};
+
+int signal_of(int signal) {
+  if (signal == -1) return SIGRTMIN;
+  if (signal == -2) return SIGRTMAX;
+  return signal;
+}
+
+void PrintTo(const RealUse& use, std::ostream* out) { *out << use.name; }
+
+// Processor time the process has used, in clock ticks.
+long cpu_ticks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long used = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14 || i == 15) used += std::stol(field);  // user and system time
+  }
+  return used;
+}
+
+// The example's factors read off the screen, the product typed, and the
+// answer judged right.
+void answer_right(PtySession& session) {
+  ASSERT_TRUE(session.wait_for(example_shown)) << session.describe();
+  const std::string t = session.screen().text(37, 8, 4);
+  session.send(std::to_string((t[0] - '0') * (t[2] - '0')) + "\r");
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) {
+    return s.screen_text().find(kRight) != std::string::npos;
+  })) << session.describe();
+  EXPECT_EQ(session.screen().screen_text().find(kWrong), std::string::npos) << session.describe();
+}
+
+class RealUseWayOut : public ::testing::TestWithParam<RealUse> {};
+
+TEST_P(RealUseWayOut, EndsAsItShouldAndLeavesTheTerminalAsFound) {
+  E2E_SKIP_UNDER_WINE("the terminal, its modes and signals are Wine's console's");
+  const RealUse& use = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+  if (use.no_asan) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
+#endif
+  const std::string program = std::string("'") + TABLEDRILL_EXE + "' " + use.redirect;
+  const std::string command = std::string("ulimit -c 0; ") + use.setup +
+                              (use.then ? program + "; " + use.then : " exec " + program);
+  PtySession session("/bin/sh", {.cols = use.cols,
+                                 .rows = use.rows,
+                                 .args = {"-c", command},
+                                 .answer_gap = use.answer_gap});
+  ASSERT_EQ(session.error(), "");
+  if (use.typed_ahead != nullptr) session.send(use.typed_ahead);
+  if (use.report == 0) {
+    ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return s.text(1, 1, 27) == kPrompt; }))
+        << session.describe();
+    // Waiting for a key is sleeping.
+    const long before = cpu_ticks(session.program_pid());
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_LT(cpu_ticks(session.program_pid()) - before, 10);
+  }
+  if (use.answer_gap.count() > 0) {
+    ASSERT_TRUE(session.wait_for([&](const VtermScreen&) { return session.answers_delivered(); }))
+        << session.describe();
+  }
+  if (use.plays) {
+    if (use.typed_ahead == nullptr) session.send("1\r");
+    answer_right(session);
+  }
+  if (use.signal != 0) session.send_signal(signal_of(use.signal));
+  if (use.keys != nullptr) session.send(use.keys);
+  ExitStatus expected = use.expected;
+  expected.signal = signal_of(expected.signal);
+  expect_left_as_found(session, expected);
+  if (use.report != 0) {
+    EXPECT_TRUE(shows_report(session.screen(), use.report)) << session.describe();
+  }
+  EXPECT_EQ(session.screen().screen_text().find("AFTER"), std::string::npos) << session.describe();
+  // With standard input no terminal nothing could read the terminal's
+  // answers: it is asked nothing, and no answer is left for the shell.
+  if (*use.redirect != '\0') {
+    EXPECT_EQ(session.transcript().find("\x1b[6n"), std::string::npos) << session.describe();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealUse, RealUseWayOut, ::testing::ValuesIn(kRealUses),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // "Runtime error <code> at $" and eight hex digits, somewhere on the screen.

@@ -105,6 +105,7 @@ std::ostream& operator<<(std::ostream& out, const ExitStatus& status) {
 PtySession::PtySession(const std::string& program, const SessionOptions& options)
     : screen_(options.cols, options.rows),
       answers_(options.answers),
+      answer_gap_(options.answer_gap),
       await_key_mode_(options.await_key_mode) {
   if (!start(program, options) && error_.empty()) error_ = std::strerror(errno);
 }
@@ -159,6 +160,7 @@ void PtySession::reap(bool block) {
 }
 
 bool PtySession::drain() {
+  pass_due_reply();
   bool got_any = false;
   char buf[4096];
   for (;;) {
@@ -175,7 +177,21 @@ bool PtySession::drain() {
 
 void PtySession::pass_replies() {
   std::string replies = screen_.take_replies();
-  if (!replies.empty() && answers_) write_all(replies);
+  if (replies.empty() || !answers_) return;
+  if (answer_gap_.count() == 0) {
+    write_all(replies);
+    return;
+  }
+  replies_ += replies;
+  pass_due_reply();
+}
+
+// One byte of the answers once its time has come.
+void PtySession::pass_due_reply() {
+  if (replies_.empty() || Clock::now() < next_reply_) return;
+  write_all(replies_.substr(0, 1));
+  replies_.erase(0, 1);
+  next_reply_ = Clock::now() + answer_gap_;
 }
 
 void PtySession::write_all(std::string_view bytes) {

@@ -57,6 +57,9 @@ struct SessionOptions {
   // set, the first keystroke waits (up to a second) until the terminal is
   // out of canonical mode.
   bool await_key_mode = kUnderWine;
+  // Above 0, the terminal's answers reach the program one byte at a time,
+  // this far apart, as over a slow link.
+  milliseconds answer_gap{0};
 };
 
 class PtySession {
@@ -67,6 +70,9 @@ class PtySession {
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
+
+  // Every answer of the terminal so far has reached the program.
+  bool answers_delivered() const { return replies_.empty(); }
 
   // Empty when the child runs; otherwise why it could not be started.
   const std::string& error() const { return error_; }
@@ -107,6 +113,7 @@ class PtySession {
   void reap(bool block);
   void write_all(std::string_view bytes);
   void pass_replies();
+  void pass_due_reply();
   void set_size(int cols, int rows, bool clear);
 
   VtermScreen screen_;
@@ -118,6 +125,9 @@ class PtySession {
   std::string transcript_;
   std::string error_;
   bool answers_ = true;
+  milliseconds answer_gap_{0};
+  std::string replies_;  // answers not passed on yet (with a gap)
+  std::chrono::steady_clock::time_point next_reply_{};
   bool await_key_mode_ = false;
 };
 

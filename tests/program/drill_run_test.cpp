@@ -7,6 +7,8 @@
 
 #include "drill/drill.h"
 #include "drill_fixture.h"
+#include "platform/console_screen.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "runtime/outermost.h"
 
@@ -155,6 +157,18 @@ TEST_F(DrillRun, FailedReplyEndsTheProgramWithAFourLineReport) {
   }
 }
 
+// The limits themselves are numbers the drill stores: a wrong answer, no
+// run-time error.
+TEST_F(DrillRun, TheLimitsOfAReplyAreStillAnswers) {
+  for (const char* limit : {"-32768\r\n", "32767\r\n"}) {
+    prepare({});
+    const auto result = run({"1\r\n", limit, "\r\n", "\r\n"});
+    ASSERT_TRUE(result.exited) << limit;
+    EXPECT_EQ(result.exit_code, 0u) << limit << result.stdout_bytes;
+    EXPECT_EQ(text_at(29, 15), kMistakesLabel + std::string("1")) << limit;
+  }
+}
+
 // Replies that run out, as a piped standard input does: every later number
 // reads as 0 and the drill runs to its normal end instead of waiting.
 TEST_F(DrillRun, InputThatEndsEarlyRunsTheDrillToItsEnd) {
@@ -169,6 +183,30 @@ TEST_F(DrillRun, InputThatEndsEarlyRunsTheDrillToItsEnd) {
   }
 }
 
+// A standard input that cannot be read (closed, a directory) is no input
+// that has ended: the read fails with the system's error as its I/O result,
+// and the drill ends with that run-time error, never with 0.
+TEST_F(DrillRun, InputThatCannotBeReadEndsWithTheReadsError) {
+  struct Case {
+    std::uint32_t read_error;
+    std::uint32_t code;
+  };
+  const Case cases[] = {
+      {platform::kErrorInvalidHandle, 6},  // standard input closed
+      {platform::kErrorAccessDenied, 5},   // a directory
+      {platform::kErrorReadFault, 161},    // a device error moved up with the others
+  };
+  for (const Case& c : cases) {
+    prepare({});
+    stdin_.read_error = c.read_error;
+    const auto result = run({});
+    ASSERT_TRUE(result.exited) << c.read_error;
+    EXPECT_EQ(result.exit_code, c.code) << c.read_error;
+    EXPECT_EQ(result.stdout_bytes.rfind("Runtime error " + std::to_string(c.code) + " at $", 0), 0u)
+        << result.stdout_bytes;
+  }
+}
+
 TEST_F(DrillRun, SameTickAsksTheSameExamples) {
   const auto replies = replies_for(kTick, {true, true});
   run(replies);
@@ -180,6 +218,11 @@ TEST_F(DrillRun, SameTickAsksTheSameExamples) {
 
 TEST_F(DrillRun, FinalScreen) {
   const auto [a, b] = factors_for(kTick, 1)[0];
+  // What the terminal showed before goes: the drill clears the screen first.
+  std::uint32_t filled = 0;
+  platform::FillConsoleOutputCharacterA(platform::GetStdHandle(platform::kStdOutputHandle), '#',
+                                        80 * 25, platform::Coord{0, 0}, &filled);
+  ASSERT_EQ(filled, 80u * 25u);
   const auto result = run(replies_for(kTick, {true}));
   ASSERT_EQ(result.exit_code, 0u);
   std::vector<std::string> rows(25);

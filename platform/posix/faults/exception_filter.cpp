@@ -14,13 +14,43 @@ namespace platform {
 namespace {
 
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP};
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kSignalCount = sizeof kFaultSignals / sizeof(int) + sizeof kEndSignals / sizeof(int);
+// Every other signal whose default action ends the process (signal(7):
+// "Term" and "Core"), and the real-time ones below, whose default is the
+// same: each puts the terminal back on its way out. SIGKILL cannot be
+// caught, and SIGPIPE is ignored by the console so that a closed pipe fails
+// the write instead.
+constexpr int kEndSignals[] = {
+    SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGABRT, SIGALRM, SIGUSR1, SIGUSR2,
+    SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGSYS,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
 
-// Written only while no handler is installed, read by the handlers.
+// Written only while no handler is installed, read by the handlers; by
+// signal number.
 TopLevelExceptionFilter current_filter = nullptr;
-struct sigaction saved_actions[kSignalCount];
+struct sigaction saved_actions[NSIG];
 bool handlers_installed = false;
+
+// The ending signals: the fixed ones, then the real-time ones.
+template <typename Action>
+void for_each_end_signal(Action action) {
+  for (int signo : kEndSignals) action(signo);
+  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) action(signo);
+}
 
 // The way out: everything here is async-signal-safe. The signal stays
 // blocked until the handler returns, and is then taken by its default
@@ -87,30 +117,27 @@ void on_end_signal(int signo) { end_by_signal(signo); }
 
 void install_handlers() {
   posix::prepare_fault_stacks();
-  int slot = 0;
   for (int signo : kFaultSignals) {
     struct sigaction action {};
     action.sa_sigaction = on_fault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    sigaction(signo, &action, &saved_actions[slot++]);
+    sigaction(signo, &action, &saved_actions[signo]);
   }
-  for (int signo : kEndSignals) {
+  for_each_end_signal([](int signo) {
     struct sigaction action {};
     action.sa_handler = on_end_signal;
     sigemptyset(&action.sa_mask);
-    sigaction(signo, nullptr, &saved_actions[slot]);
+    sigaction(signo, nullptr, &saved_actions[signo]);
     // A signal the program was started to ignore (nohup) stays ignored.
-    if (saved_actions[slot].sa_handler != SIG_IGN) sigaction(signo, &action, nullptr);
-    ++slot;
-  }
+    if (saved_actions[signo].sa_handler != SIG_IGN) sigaction(signo, &action, nullptr);
+  });
   handlers_installed = true;
 }
 
 void remove_handlers() {
-  int slot = 0;
-  for (int signo : kFaultSignals) sigaction(signo, &saved_actions[slot++], nullptr);
-  for (int signo : kEndSignals) sigaction(signo, &saved_actions[slot++], nullptr);
+  for (int signo : kFaultSignals) sigaction(signo, &saved_actions[signo], nullptr);
+  for_each_end_signal([](int signo) { sigaction(signo, &saved_actions[signo], nullptr); });
   handlers_installed = false;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/exceptions.h"
+#include "platform/posix/system/private_pipe.h"
 
 namespace platform {
 
@@ -17,7 +18,7 @@ int probe_pipe[2] = {-1, -1};
 // Where the system refuses process_vm_readv: a write into a pipe reports an
 // unreadable source as EFAULT instead of faulting.
 bool read_through_pipe(const void* address, void* buffer, std::size_t size) {
-  if (probe_pipe[0] < 0 && pipe(probe_pipe) != 0) return false;
+  if (probe_pipe[0] < 0 && !posix::private_pipe(probe_pipe)) return false;
   const ssize_t put = write(probe_pipe[1], address, size);
   if (put <= 0) return false;
   const ssize_t got = read(probe_pipe[0], buffer, static_cast<std::size_t>(put));

@@ -24,6 +24,7 @@ KeyDecoder::KeyDecoder(KeySink& keys, AnswerSink& answers, std::uint32_t escape_
 std::size_t KeyDecoder::feed(std::span<const std::uint8_t> bytes, std::uint32_t now_ms) {
   expire(now_ms);
   std::size_t taken = 0;
+  now_ms_ = now_ms;
   for (std::uint8_t byte : bytes) {
     if (!has_room()) break;
     take(byte);
@@ -36,13 +37,13 @@ std::size_t KeyDecoder::feed(std::span<const std::uint8_t> bytes, std::uint32_t 
 void KeyDecoder::expire(std::uint32_t now_ms) {
   if (!waits_on_timer() || !has_room()) return;
   // Signed difference, so that the millisecond counter may wrap.
-  if (static_cast<std::int32_t>(now_ms - last_ms_) < static_cast<std::int32_t>(timeout_ms_)) return;
+  if (static_cast<std::int32_t>(now_ms - last_ms_) < static_cast<std::int32_t>(hold_ms())) return;
   time_out();
 }
 
 std::optional<std::uint32_t> KeyDecoder::deadline() const {
   if (!waits_on_timer()) return std::nullopt;
-  return last_ms_ + timeout_ms_;
+  return last_ms_ + hold_ms();
 }
 
 bool KeyDecoder::has_room() const { return keys_->room() >= kRecordsPerStep; }
@@ -93,7 +94,19 @@ void KeyDecoder::on_ground(std::uint8_t byte) {
   to_ground();
 }
 
+// Only while answers are expected is an ESC held past the escape timeout.
+bool KeyDecoder::escape_was_a_key(std::uint8_t byte) const {
+  const bool starts_answer = byte == '[' || (byte == 'P' && version_expected_);
+  return answers_expected_ && !starts_answer &&
+         static_cast<std::int32_t>(now_ms_ - last_ms_) >= static_cast<std::int32_t>(timeout_ms_);
+}
+
 void KeyDecoder::on_escape(std::uint8_t byte) {
+  if (escape_was_a_key(byte)) {
+    time_out();
+    on_ground(byte);
+    return;
+  }
   if (byte == '[' || byte == 'O') {
     state_ = byte == '[' ? State::kCsi : State::kSs3;
     len_ = 0;

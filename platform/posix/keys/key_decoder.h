@@ -113,6 +113,14 @@ class KeyDecoder {
   // followed by '>' opens that answer, which is taken whole up to its ST;
   // otherwise ESC P is Alt+P.
   void expect_version_reply(bool expect) { version_expected_ = expect; }
+  // While the terminal's answers to the start-up queries are on their way
+  // (until the primary device attributes, asked last, come in), a held
+  // sequence waits kAnswerWaitMs instead of the escape timeout: an answer
+  // split over a slow link is still taken whole, never as keys. A byte
+  // after an ESC that starts no answer, later than the escape timeout,
+  // shows the ESC was the Escape key.
+  static constexpr std::uint32_t kAnswerWaitMs = 2000;
+  void expect_answers(bool expect) { answers_expected_ = expect; }
   // xterm's modifyOtherKeys mode 2 is on: Alt+key comes as CSI 27;m;code ~,
   // so an ESC byte is always the Escape key, also when a key follows it at
   // once.
@@ -139,6 +147,8 @@ class KeyDecoder {
   void to_ground();
   void time_out();
   bool waits_on_timer() const;
+  std::uint32_t hold_ms() const { return answers_expected_ ? kAnswerWaitMs : timeout_ms_; }
+  bool escape_was_a_key(std::uint8_t byte) const;
   bool has_room() const;
   void emit_character(char32_t ch);
 
@@ -172,6 +182,8 @@ class KeyDecoder {
   std::array<std::uint8_t, kMaxSequence> buf_{};
   std::size_t len_ = 0;
   std::uint32_t last_ms_ = 0;
+  std::uint32_t now_ms_ = 0;  // when the byte being taken arrived
+  bool answers_expected_ = false;
   Utf8Decoder utf8_;
 
   unsigned kitty_flags_ = 0;

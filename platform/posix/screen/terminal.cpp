@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <new>
 
 #include "platform/posix/screen/ansi.h"
 #include "platform/posix/system/wake_pipe.h"
@@ -81,11 +82,15 @@ void stop_self() {
 
 bool in_foreground() { return tcgetpgrp(kIn) == getpgrp(); }
 
+// The console's coordinates are 16-bit: a terminal larger than that (a
+// size field goes up to 65535) shows the part of it the model can hold.
+constexpr int kMostCells = 0x7FFF;
+
 void terminal_size(int& width, int& height) {
   struct winsize ws {};
   if (ioctl(kOut, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    width = ws.ws_col;
-    height = ws.ws_row;
+    width = std::min<int>(ws.ws_col, kMostCells);
+    height = std::min<int>(ws.ws_row, kMostCells);
   } else {
     width = kDefaultWidth;
     height = kDefaultHeight;
@@ -132,7 +137,6 @@ void terminal_emergency_restore() noexcept {
 }
 
 void Terminal::start(ScreenModel& model) {
-  started_ = true;
   enter_key_mode();
   g_screen_changed.store(true);
   g_terminal_changed.store(true);
@@ -145,11 +149,16 @@ void Terminal::start(ScreenModel& model) {
   int width = 0;
   int height = 0;
   terminal_size(width, height);
+  // Everything is allocated before the view changes.
   model.reset(width, height);
   model.clear_dirty();
+  std::vector<Cell> shown(model.cells().size(), Cell{});
+  out_.reserve(render_capacity(shown.size()) + kMostPending);
+  shown_.swap(shown);
   view_ = Viewport{0, 0, model.width(), model.height()};
-  shown_.assign(model.cells().size(), Cell{});
-  out_.reserve(render_capacity(shown_.size()) + kMostPending);
+  // Drawn from now on: a terminal whose start ran out of memory is only put
+  // back.
+  started_ = true;
   state_ = TerminalState{};
   // The answers can only be read from a terminal in key mode.
   if (key_mode_) ansi::start_queries(pending_);
@@ -197,19 +206,24 @@ void Terminal::resize(ScreenModel& model) {
   int height = 0;
   terminal_size(width, height);
   model.grow(width, height);
-  view_ = follow_cursor(view_, width, height, model.width(), model.height(), model.cursor());
-  erase(static_cast<std::size_t>(view_.width) * static_cast<std::size_t>(view_.height));
+  const Viewport view =
+      follow_cursor(view_, width, height, model.width(), model.height(), model.cursor());
+  erase(view);
   model.mark_dirty();
 }
 
-void Terminal::erase(std::size_t cells) {
-  forget_state();
+// The new grid is allocated before anything changes, as at the start.
+void Terminal::erase(const Viewport& view) {
+  const std::size_t cells = static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height);
+  std::vector<Cell> shown(cells, kErased);
   out_.reserve(render_capacity(cells) + kMostPending);
+  shown_.swap(shown);
+  view_ = view;
+  forget_state();
   ansi::select_attribute(pending_, nullptr, kErased.attr);
   ansi::erase_display(pending_);
   state_.attr_known = true;
   state_.attr = kErased.attr;
-  shown_.assign(cells, kErased);
   erased_ = true;
 }
 
@@ -287,9 +301,20 @@ void Terminal::flush(ScreenModel& model) {
   draw(model);
 }
 
+// Memory runs out only on the way out of a program whose memory handler
+// has already ended it (the first failure ends the program): the terminal
+// then keeps what it shows, and the restore still puts its modes back.
+void Terminal::draw(ScreenModel& model) {
+  try {
+    draw_changes(model);
+  } catch (const std::bad_alloc&) {
+    out_.clear();
+  }
+}
+
 // Only the rows the model marked are looked at and copied, unless the part
 // of the model shown has moved: then every row of the terminal.
-void Terminal::draw(ScreenModel& model) {
+void Terminal::draw_changes(ScreenModel& model) {
   if (g_resized.exchange(false)) resize(model);
   if (!model.dirty() && pending_.empty()) return;
   out_.assign(pending_);
@@ -340,6 +365,13 @@ bool Terminal::enter_key_mode() {
   if (key_mode_) return true;
   if (!isatty(kIn) || tcgetattr(kIn, &g_found_modes) != 0) return false;
   g_have_found_modes.store(true);
+  // What was typed before this went through the terminal's own line
+  // handling, which has made each Enter a line feed.
+  int waiting = 0;
+  const bool cr_to_nl = (g_found_modes.c_iflag & ICRNL) != 0 && (g_found_modes.c_iflag & IGNCR) == 0;
+  if (cr_to_nl && ioctl(kIn, FIONREAD, &waiting) == 0 && waiting > 0) {
+    typed_ahead_ = static_cast<std::size_t>(waiting);
+  }
   g_terminal_changed.store(true);
   const struct termios keys = key_modes(g_found_modes);
   key_mode_ = tcsetattr(kIn, TCSANOW, &keys) == 0;

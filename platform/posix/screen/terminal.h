@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/model/screen_model.h"
@@ -59,6 +60,9 @@ class Terminal {
   // still interrupts) delivered as a byte, reads that return at once. Put
   // back by restore. False when standard input is no terminal.
   bool enter_key_mode();
+  // The bytes typed before the key mode whose Enter the terminal's line
+  // handling made a line feed (CR to NL); taken once.
+  std::size_t take_typed_ahead() { return std::exchange(typed_ahead_, 0); }
   // Writes straight to a terminal descriptor, with line wrap on again; the
   // caller flushes first.
   bool write_through(int fd, const char* data, std::uint32_t count, std::uint32_t* written);
@@ -70,11 +74,13 @@ class Terminal {
 
  private:
   void draw(ScreenModel& model);
+  void draw_changes(ScreenModel& model);
   void follow_job_control(ScreenModel& model);
   void take_back();
   void resize(ScreenModel& model);
-  // The terminal is erased: from now on it shows nothing but what is drawn.
-  void erase(std::size_t cells);
+  // The terminal is erased and shows view: from now on nothing but what is
+  // drawn.
+  void erase(const Viewport& view);
   GridView wanted_view(const ScreenModel& model, std::span<const std::uint8_t> rows);
   // What the terminal is known to be in is lost; whether line wrap is off
   // is still known.
@@ -83,6 +89,7 @@ class Terminal {
 
   bool started_ = false;
   bool key_mode_ = false;
+  std::size_t typed_ahead_ = 0;
   bool suspended_ = false;       // put back for a stop, not taken again yet
   bool drawn_ = false;           // a flush has moved the terminal's cursor
   bool kitty_pending_ = false;   // the push goes out with the next flush

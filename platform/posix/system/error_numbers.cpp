@@ -21,6 +21,8 @@ constexpr ErrnoMapping kErrnoMap[] = {
     {ENOTEMPTY, kErrorDirNotEmpty},    {EBUSY, kErrorSharingViolation},
     {ETXTBSY, kErrorSharingViolation}, {ENOMEM, kErrorNotEnoughMemory},
     {EINVAL, kErrorInvalidParameter},
+    // A directory opened as a file is refused as access denied.
+    {EISDIR, kErrorAccessDenied},
 };
 
 }  // namespace

@@ -6,24 +6,23 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/posix/system/private_pipe.h"
+
 namespace platform::posix {
 namespace {
 
 std::atomic<int> g_read_end{-1};
 std::atomic<int> g_write_end{-1};
 
-bool set_flags(int fd) {
-  return fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) == 0 &&
-         fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
-}
+bool set_nonblocking(int fd) { return fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) == 0; }
 
 }  // namespace
 
 bool wake_pipe_open() {
   if (g_read_end.load() >= 0) return true;
   int fds[2];
-  if (pipe(fds) != 0) return false;
-  if (!set_flags(fds[0]) || !set_flags(fds[1])) {
+  if (!private_pipe(fds)) return false;
+  if (!set_nonblocking(fds[0]) || !set_nonblocking(fds[1])) {
     close(fds[0]);
     close(fds[1]);
     return false;

@@ -17,11 +17,12 @@ namespace {
 constexpr Handle kIn = 0;
 
 // Takes every record until the input reports its end; the characters of
-// the press records, and whether the end came.
+// the press records, whether the end came, and the error that reported it.
 struct Drained {
   std::string presses;
   int releases = 0;
   bool ended = false;
+  std::uint32_t error = 0;
 };
 
 Drained drain(Handle h) {
@@ -29,7 +30,8 @@ Drained drain(Handle h) {
   for (int guard = 0; guard < 10000; ++guard) {
     std::uint32_t count = 0;
     if (!GetNumberOfConsoleInputEvents(h, &count)) {
-      d.ended = GetLastError() == kErrorHandleEof;
+      d.error = GetLastError();
+      d.ended = d.error == kErrorHandleEof;
       return d;
     }
     InputRecord r{};
@@ -102,12 +104,13 @@ TEST_F(RedirectedInput, EndIsReportedOnlyAfterTheLastRecordAndStays) {
   Sleep(1);  // no input to wait on: a plain sleep, and it comes back
 }
 
-TEST_F(RedirectedInput, AFailingReadEndsTheInput) {
+// The input ends, and says why: a failed read is no end of file.
+TEST_F(RedirectedInput, AFailingReadEndsTheInputWithItsError) {
   file_.read_error = kErrorReadFault;
   const Handle h = redirect({"123"});
   const Drained d = drain(h);
   EXPECT_EQ(d.presses, "");
-  EXPECT_TRUE(d.ended);
+  EXPECT_EQ(d.error, kErrorReadFault);
 }
 
 TEST_F(RedirectedInput, OnlyStandardInputIsConsoleInput) {

@@ -4,6 +4,7 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,4 +134,20 @@ TEST(Process, ModuleHandleIsTheLoadBiasOfTheProgram) {
 }
 
 }  // namespace
+// The random seed of the drill: milliseconds of the monotonic clock, so two
+// runs a moment apart ask different examples.
+TEST(Process, TickCountIsTheMonotonicClockInMilliseconds) {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  const auto clock_ms = static_cast<std::uint32_t>(static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+                                                   static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u);
+  const std::uint32_t ticks = GetTickCount();
+  EXPECT_LE(ticks - clock_ms, 50u);
+  timespec pause{0, 30'000'000};
+  nanosleep(&pause, nullptr);
+  const std::uint32_t later = GetTickCount() - ticks;
+  EXPECT_GE(later, 30u);
+  EXPECT_LT(later, 5000u);
+}
+
 }  // namespace platform

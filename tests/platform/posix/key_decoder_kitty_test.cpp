@@ -35,6 +35,11 @@ TEST(KeyDecoderKitty, OneRecordPerReportedEvent) {
       {"\x1b[115;5u", {true, 83, 31, 19, kLCtrl}},
       {"\x1b[121;5u", {true, 89, 21, 25, kLCtrl}},
       {"\x1b[122;5u", {true, 90, 44, 26, kLCtrl}},
+      {"\x1b[97;5u", {true, 65, 30, 1, kLCtrl}},
+      {"\x1b[91;5u", {true, 219, 26, 0x1B, kLCtrl}},
+      {"\x1b[92;5u", {true, 220, 43, 0x1C, kLCtrl}},
+      {"\x1b[93;5u", {true, 221, 27, 0x1D, kLCtrl}},
+      {"\x1b[49;5u", {true, 49, 2, 0, kLCtrl}},  // Ctrl with a digit types nothing
       {"\x1b[97;2;65u", {true, 65, 30, 'A', kShift}},
       {"\x1b[97;2u", {true, 65, 30, 'A', kShift}},
       {"\x1b[97;65u", {true, 65, 30, 'A', kCaps}},

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/platform/posix/key_decoder_test_util.h"
 
@@ -79,6 +81,81 @@ TEST(StartupAnswers, AnAnswerSplitAcrossReadsIsTakenOnceComplete) {
   EXPECT_EQ(got.cursor->row, 7);
   EXPECT_EQ(got.cursor->column, 9);
   EXPECT_TRUE(got.device_attributes);
+}
+
+// Feeds one byte at a time, gap_ms apart, the decoder told the time at every
+// deadline in between as the backend's wait is.
+void feed_spaced(KeyDecoder& decoder, std::string_view bytes, std::uint32_t gap_ms,
+                 std::uint32_t& now) {
+  for (const char byte : bytes) {
+    const std::uint32_t at = now + gap_ms;
+    while (decoder.deadline() && *decoder.deadline() <= at) decoder.expire(*decoder.deadline());
+    decoder.feed(bytes_of(std::string_view(&byte, 1)), at);
+    now = at;
+  }
+}
+
+// Over SSH or a loaded link an answer arrives in pieces far apart: every
+// answer, split at every byte, at every gap, is still an answer and never
+// keys. Beside it, an Escape key and then a key at the same gaps stay those
+// two keys, and a lone Escape key still comes.
+TEST(StartupAnswers, AnAnswerSplitAtEveryByteIsNeverTakenAsKeys) {
+  struct Answer {
+    const char* name;
+    const char* bytes;
+  };
+  const Answer answers[] = {
+      {"cursor", "\x1b[12;1R"},
+      {"keyboard flags", "\x1b[?1u"},
+      {"secondary attributes", "\x1b[>41;390;0c"},
+      {"version", "\x1bP>|xterm(390)\x1b\\"},
+      {"primary attributes", "\x1b[?62;22c"},
+  };
+  const std::uint32_t gaps[] = {50, 200, 500, 1000};
+  for (const Answer& answer : answers) {
+    for (const std::uint32_t gap : gaps) {
+      KeyDecoder decoder;
+      decoder.expect_cursor_report(true);
+      decoder.expect_version_reply(true);
+      decoder.expect_answers(true);
+      std::uint32_t now = 0;
+      feed_spaced(decoder, answer.bytes, gap, now);
+      decoder.expire(now + 10'000);
+      EXPECT_EQ(drain(decoder), std::vector<Rec>{}) << answer.name << " at " << gap << " ms";
+      const bool taken = decoder.take_cursor_report() || decoder.take_kitty_flags() ||
+                         decoder.take_secondary_attributes() || decoder.take_terminal_version() ||
+                         decoder.take_device_attributes();
+      EXPECT_TRUE(taken) << answer.name << " at " << gap << " ms";
+    }
+  }
+  for (const std::uint32_t gap : gaps) {
+    for (const bool expected : {true, false}) {
+      KeyDecoder decoder;
+      decoder.expect_cursor_report(expected);
+      decoder.expect_answers(expected);
+      std::uint32_t now = 0;
+      feed_spaced(decoder, "\x1b" "5", gap, now);
+      EXPECT_EQ(drain(decoder), tap(27, 1, 27) + tap(53, 6, '5')) << gap << " ms";
+      feed_spaced(decoder, "\x1b", gap, now);
+      decoder.expire(now + 10'000);
+      EXPECT_EQ(drain(decoder), tap(27, 1, 27)) << gap << " ms";
+    }
+  }
+}
+
+// Once the last answer is in, a lone Escape is decided by the usual timeout.
+TEST(StartupAnswers, TheLongWaitEndsWithTheAnswers) {
+  KeyDecoder decoder;
+  decoder.expect_answers(true);
+  decoder.feed(bytes_of("\x1b"), 0);
+  EXPECT_EQ(decoder.deadline(), platform::posix::KeyDecoder::kAnswerWaitMs);
+  decoder.expire(platform::posix::KeyDecoder::kAnswerWaitMs - 1);
+  EXPECT_EQ(drain(decoder), std::vector<Rec>{});
+  decoder.expire(platform::posix::KeyDecoder::kAnswerWaitMs);
+  EXPECT_EQ(drain(decoder), tap(27, 1, 27));
+  decoder.expect_answers(false);
+  decoder.feed(bytes_of("\x1b"), 5000);
+  EXPECT_EQ(decoder.deadline(), 5000 + platform::keys::kEscapeTimeoutMs);
 }
 
 }  // namespace

@@ -358,20 +358,28 @@ constexpr const char* kXtermAnswers =
 constexpr const char* kModifyOtherKeysOn = "\x1b[>4;2m";
 constexpr const char* kModifyOtherKeysReset = "\x1b[>4m";
 
+// An xterm too old for XTVERSION names itself by its secondary attributes
+// alone (an xterm kind with a patch level from 214, which brought the mode,
+// to 353).
+constexpr const char* kOldXtermAnswers = "\x1b[1;1R\x1b[>41;300;0c\x1b[?64;1;2c";
+
 TEST(TerminalPty, XtermGetsModifyOtherKeysTurnedOnAndOffAtTheEnd) {
-  PtyChild child("xterm-exit");
-  ASSERT_TRUE(child.started());
-  ASSERT_TRUE(child.read_until(kQueries)) << child.got();
-  child.type(kXtermAnswers);
-  ASSERT_TRUE(child.read_until(kModifyOtherKeysOn)) << child.got();
-  child.type(
-      "\x1b"
-      "7");
-  EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
-  const std::string end = std::string(kModifyOtherKeysReset) + kExitReset;
-  const std::string after = child.after(kModifyOtherKeysOn);
-  EXPECT_EQ(last_bytes(after, end.size()), end) << after;
-  EXPECT_EQ(child.mode_changes(), "");
+  for (const char* answers : {kXtermAnswers, kOldXtermAnswers}) {
+    SCOPED_TRACE(answers);
+    PtyChild child("xterm-exit");
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.read_until(kQueries)) << child.got();
+    child.type(answers);
+    ASSERT_TRUE(child.read_until(kModifyOtherKeysOn)) << child.got();
+    child.type(
+        "\x1b"
+        "7");
+    EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
+    const std::string end = std::string(kModifyOtherKeysReset) + kExitReset;
+    const std::string after = child.after(kModifyOtherKeysOn);
+    EXPECT_EQ(last_bytes(after, end.size()), end) << after;
+    EXPECT_EQ(child.mode_changes(), "");
+  }
 }
 
 TEST(TerminalPty, ModifyOtherKeysIsTurnedOffOnTheWayOutByASignal) {
@@ -392,11 +400,12 @@ TEST(TerminalPty, ModifyOtherKeysIsTurnedOffOnTheWayOutByASignal) {
   EXPECT_EQ(child.mode_changes(), "");
 }
 
+// Nor the keys that type no character (an arrow key here).
 TEST(TerminalPty, APlainReadGetsKeysNotTheTerminalsAnswers) {
   PtyChild child("raw");
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.read_until(kQueries)) << child.got();
-  child.type("\x1b[?0u\x1b[5;10R\x1b[?62;22cx");
+  child.type("\x1b[?0u\x1b[5;10R\x1b[?62;22c\x1b[Ax");
   EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
 }
 

@@ -1,0 +1,75 @@
+// The run-time checks and the handler of memory that runs out: each ends the
+// program with its error number, and the error's address is the place of the
+// check in the routine that made it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <new>
+
+#include "platform/headless/testing.h"
+#include "runtime/errors.h"
+#include "runtime/memory.h"
+#include "runtime/runtime_state.h"
+#include "streams/textrec.h"
+
+namespace {
+
+namespace pt = platform::testing;
+
+// Each call is followed by more work, so that it is no tail call and the
+// routine keeps its frame.
+[[gnu::noinline]] void range_check() {
+  RangeError();
+  Text.InOutRes = 0;
+}
+[[gnu::noinline]] void overflow_check() {
+  OverflowError();
+  Text.InOutRes = 0;
+}
+[[gnu::noinline]] void io_check() {
+  Text.InOutRes = 106;
+  IOCheck();
+  Text.InOutRes = 0;
+}
+// An allocation that fails calls the handler the memory set-up installed.
+[[gnu::noinline]] void memory_runs_out() {
+  SysInitMemory();
+  std::get_new_handler()();
+  SysInitMemory();
+}
+
+TEST(Checks, EachEndsWithItsNumberAtThePlaceOfTheCheck) {
+  struct Case {
+    const char* name;
+    void (*check)();
+    std::uint32_t code;
+  };
+  const Case cases[] = {
+      {"range", range_check, 201},
+      {"overflow", overflow_check, 215},
+      {"I/O result", io_check, 106},
+      {"memory", memory_runs_out, kHeapOverflow},
+  };
+  for (const Case& c : cases) {
+    pt::use_headless();
+    Runtime = {};
+    Text = {};
+    std::uint32_t exit_code = 0;
+    try {
+      c.check();
+    } catch (const pt::ProcessExit& exit) {
+      exit_code = exit.code;
+    }
+    EXPECT_EQ(exit_code, c.code) << c.name;
+    EXPECT_EQ(Runtime.ErrorCode, c.code) << c.name;
+    const auto at = reinterpret_cast<std::uintptr_t>(Runtime.ErrorAddr);
+    const auto routine = reinterpret_cast<std::uintptr_t>(c.check);
+    EXPECT_GT(at, routine) << c.name;
+    EXPECT_LT(at, routine + 64) << c.name;
+  }
+  Runtime = {};
+  Text = {};
+  SysInitMemory();
+}
+
+}  // namespace
