@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/common/utf8.h"
 #include "platform/model/glyphs.h"
 #include "platform/posix/screen/ansi.h"
 
 namespace platform::posix {
 namespace {
 
-// CUP with two 5-digit numbers, a full SGR, a 3-byte glyph.
-constexpr std::size_t kMostPerCell = 14 + 12 + 3;
+// CUP with two 5-digit numbers, a full SGR, the longest glyph.
+constexpr std::size_t kMostPerCell = 14 + 12 + CharBytes::kMost;
 // Hide and show, line wrap, an erase below with its move and reset, the
 // final move and rendition.
 constexpr std::size_t kMostFraming = 96;
@@ -44,7 +43,6 @@ int counted_cost(int n) { return n == 1 ? 3 : 3 + digits(n); }
 bool same_rendition(std::uint16_t a, std::uint16_t b) { return (a & 0xFF) == (b & 0xFF); }
 bool is_blank(const Cell& c) { return glyph(c.ch, c.page) == U' '; }
 
-int glyph_bytes(const Cell& c, char* out) { return encode_utf8(glyph(c.ch, c.page), out); }
 
 class Painter {
  public:
@@ -55,7 +53,8 @@ class Painter {
         w_(wanted.width),
         term_(term),
         out_(out),
-        caps_(profile.caps) {}
+        caps_(profile.caps),
+        glyphs_(*profile.glyphs) {}
 
   // Against what the terminal shows: from erased_from_ on, blanks in the
   // default colours after this update's erase.
@@ -82,6 +81,10 @@ class Painter {
   int forward_cost(int y, int from, int to) const;
   void forward(int y, int from, int to);
   void put_glyph(const Cell& c, int x, int y);
+  void append_glyph(const Cell& c) {
+    const CharBytes& b = glyphs_.of(c);
+    out_.append(b.bytes.data(), b.size);
+  }
   void blank_run(int x, int last, bool to_row_end, int y, std::uint16_t attr);
   void repeated_blanks(int x, int last, int y);
   // The attribute as the terminal can show it.
@@ -96,6 +99,7 @@ class Painter {
   TerminalState& term_;
   std::string& out_;
   const TerminalCaps& caps_;
+  const GlyphBytes& glyphs_;
 };
 
 // Cells between two columns the terminal already shows as wanted, sent
@@ -105,20 +109,16 @@ class Painter {
 int Painter::resend_cost(int y, int from, int to) const {
   if (to - from > kMostResent || !term_.attr_known) return kNever;
   int cost = 0;
-  char utf8[4];
   for (int x = from; x < to; ++x) {
     const Cell& c = want(x, y);
     if (!c.written || !same_rendition(shown_attr(c.attr), term_.attr)) return kNever;
-    cost += glyph_bytes(c, utf8);
+    cost += glyphs_.of(c).size;
   }
   return cost;
 }
 
 void Painter::resend(int y, int from, int to) {
-  char utf8[4];
-  for (int x = from; x < to; ++x) {
-    out_.append(utf8, static_cast<std::size_t>(glyph_bytes(want(x, y), utf8)));
-  }
+  for (int x = from; x < to; ++x) append_glyph(want(x, y));
 }
 
 int Painter::forward_cost(int y, int from, int to) const {
@@ -203,8 +203,7 @@ void Painter::put_glyph(const Cell& c, int x, int y) {
     ansi::autowrap_off(out_);
     term_.autowrap_off = true;
   }
-  char utf8[4];
-  out_.append(utf8, static_cast<std::size_t>(glyph_bytes(c, utf8)));
+  append_glyph(c);
   if (x + 1 < w_) {
     term_.x = x + 1;
   } else {
@@ -307,11 +306,10 @@ void Painter::erase_tail(std::size_t first_changed, bool whole_screen) {
 
 int Painter::head_cost(std::size_t end) const {
   int cost = 0;
-  char utf8[4];
   for (std::size_t i = 0; i < end; ++i) {
     const Cell& c = wanted_.cells[i];
     if (!c.written) return kNever;
-    if (!changed(i) && !(c == kErased)) cost += glyph_bytes(c, utf8);
+    if (!changed(i) && !(c == kErased)) cost += glyphs_.of(c).size;
   }
   return cost;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/model/screen_model.h"
+#include "platform/posix/screen/glyph_bytes.h"
 #include "platform/posix/terminfo/terminfo.h"
 #include "platform/types.h"
 
@@ -36,13 +37,15 @@ struct GridView {
   std::span<const Cell> cells;  // width * height, row by row
 };
 
-// What the terminal can be sent: its capabilities. Without back colour
+// What the terminal can be sent: its capabilities and its character set.
+// Without back colour
 // erase an erase is used only where the erased cells are to take the
 // default colours; blanks in a colour are sent as spaces (or one space
 // repeated by REP). Bright colours on a terminal of fewer than 16 are drawn
 // in their dark half.
 struct TerminalProfile {
   TerminalCaps caps = kAssumedCaps;
+  const GlyphBytes* glyphs = &GlyphBytes::utf8();
 };
 
 // The most bytes render can append for a grid of that many cells, so that a

@@ -336,6 +336,30 @@ TEST(RendererProfiles, AnEraseOnlyWhereItLeavesTheColoursWanted) {
   }
 }
 
+// "Ошибка" and "№1" in code page 866, drawn in the terminal's set: a
+// character the set lacks takes one column as '?'.
+TEST(RendererProfiles, GlyphsGoOutInTheTerminalsCharacterSet) {
+  const Grid wanted = grid(10, 1).text(0, 0, "\x8E\xE8\xA8\xA1\xAA\xA0 \xFC" "1");
+  struct Case {
+    const char* set;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"UTF-8", "\xd0\x9e\xd1\x88\xd0\xb8\xd0\xb1\xd0\xba\xd0\xb0 \xe2\x84\x96" "1"},
+      {"KOI8-R", "\xef\xdb\xc9\xc2\xcb\xc1 ?1"},
+      {"CP1251", "\xce\xf8\xe8\xe1\xea\xe0 \xb9" "1"},
+  };
+  for (const Case& c : cases) {
+    Charset set;
+    ASSERT_TRUE(set.open(c.set));
+    const GlyphBytes glyphs(&set);
+    TerminalState term = kHome;
+    std::string out;
+    render(grid(10, 1).view(), wanted.view(), {9, 0}, term, out, {}, {kXterm, &glyphs});
+    EXPECT_EQ(out, c.bytes) << c.set;
+  }
+}
+
 // Fewer than 16 colours: the bright half of the palette drawn dark, so
 // that no SGR 90-97 or 100-107 goes out.
 TEST(RendererProfiles, BrightColoursOnAnEightColourTerminalAreTheirDarkHalf) {
