@@ -42,7 +42,8 @@ long convert(void* cd, const char* in, std::size_t n, char* out, std::size_t roo
 
 char32_t read_utf32le(const char* p) {
   const auto* b = reinterpret_cast<const unsigned char*>(p);
-  return static_cast<char32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
+  return static_cast<char32_t>(b[0] | (b[1] << 8) | (b[2] << 16) |
+                               (static_cast<std::uint32_t>(b[3]) << 24));
 }
 
 }  // namespace

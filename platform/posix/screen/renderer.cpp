@@ -43,7 +43,6 @@ int counted_cost(int n) { return n == 1 ? 3 : 3 + digits(n); }
 bool same_rendition(std::uint16_t a, std::uint16_t b) { return (a & 0xFF) == (b & 0xFF); }
 bool is_blank(const Cell& c) { return glyph(c.ch, c.page) == U' '; }
 
-
 class Painter {
  public:
   Painter(GridView shown, GridView wanted, TerminalState& term, std::string& out,
@@ -224,8 +223,7 @@ void Painter::blank_run(int x, int last, bool to_row_end, int y, std::uint16_t a
   set_attr(attr);
   const int wrap = last + 1 == w_ && !term_.autowrap_off ? 5 : 0;
   const int spaces = n + wrap;
-  const bool erases =
-      caps_.back_color_erase || same_rendition(shown_attr(attr), kDefaultColours);
+  const bool erases = caps_.back_color_erase || same_rendition(shown_attr(attr), kDefaultColours);
   // Only where no erase may be used, so that a terminal with back colour
   // erase gets the bytes it always got.
   const int repeat =

@@ -26,12 +26,23 @@ struct EncodeCase {
 
 TEST(Charset, EncodesInTheSetWithOneColumnForWhatItLacks) {
   const EncodeCase cases[] = {
-      {"KOI8-R", U'Ж', "\xF6"},   {"KOI8-R", U'ж', "\xD6"},      {"KOI8-R", U'╬', "\xBE"},
-      {"KOI8-R", U'─', "\x80"},   {"KOI8-R", U'№', "?"},         {"KOI8-R", U'☺', "?"},
-      {"KOI8-R", U'A', "A"},      {"CP1251", U'Ж', "\xC6"},      {"CP1251", U'№', "\xB9"},
-      {"CP1251", U'╬', "?"},      {"CP1251", U'\uFFFD', "?"},    {"EUC-JP", U'Ж', "\xA7\xA8"},
-      {"EUC-JP", U'№', "\x8F\xA2\xF1"}, {"GB18030", U'╬', "\xA8\x70"}, {"UTF-8", U'Ж', "\xD0\x96"},
-      {"ISO-8859-1", U'Ж', "?"},  {"ISO-2022-JP", U'Ж', "?"},
+      {"KOI8-R", U'Ж', "\xF6"},
+      {"KOI8-R", U'ж', "\xD6"},
+      {"KOI8-R", U'╬', "\xBE"},
+      {"KOI8-R", U'─', "\x80"},
+      {"KOI8-R", U'№', "?"},
+      {"KOI8-R", U'☺', "?"},
+      {"KOI8-R", U'A', "A"},
+      {"CP1251", U'Ж', "\xC6"},
+      {"CP1251", U'№', "\xB9"},
+      {"CP1251", U'╬', "?"},
+      {"CP1251", U'\uFFFD', "?"},
+      {"EUC-JP", U'Ж', "\xA7\xA8"},
+      {"EUC-JP", U'№', "\x8F\xA2\xF1"},
+      {"GB18030", U'╬', "\xA8\x70"},
+      {"UTF-8", U'Ж', "\xD0\x96"},
+      {"ISO-8859-1", U'Ж', "?"},
+      {"ISO-2022-JP", U'Ж', "?"},
   };
   for (const EncodeCase& c : cases) {
     SCOPED_TRACE(std::string(c.set) + " U+" + std::to_string(static_cast<unsigned>(c.ch)));
@@ -151,11 +162,8 @@ struct LocaleCase {
 
 TEST(Charset, TheLocaleNamesTheSet) {
   const LocaleCase cases[] = {
-      {nullptr, "C.UTF-8", "UTF-8"},
-      {"C.UTF-8", "C", "UTF-8"},
-      {"C", "C.UTF-8", ""},
-      {nullptr, "POSIX", ""},
-      {nullptr, "xx_NOWHERE.KOI8-R", ""},
+      {nullptr, "C.UTF-8", "UTF-8"}, {"C.UTF-8", "C", "UTF-8"},          {"C", "C.UTF-8", ""},
+      {nullptr, "POSIX", ""},        {nullptr, "xx_NOWHERE.KOI8-R", ""},
   };
   for (const LocaleCase& c : cases) {
     SCOPED_TRACE(std::string(c.lc_all ? c.lc_all : "-") + " " + c.lang);

@@ -326,8 +326,7 @@ TEST(RendererProfiles, AnEraseOnlyWhereItLeavesTheColoursWanted) {
        "                   \r"},
       {"inside the row, no bce, ECH and REP: REP", kKitty, inside, " \x1b[18b\r"},
       {"inside the row, no bce, no REP: spaces", kNoBceEch, inside, "                   \r"},
-      {"default colours to the screen's end, no bce: ED", kScreen, to_end_default,
-       "\x1b[m\x1b[2J"},
+      {"default colours to the screen's end, no bce: ED", kScreen, to_end_default, "\x1b[m\x1b[2J"},
       {"default colours inside the row, no bce: ECH", kNoBceEch, inside_default,
        "\x1b[m\x1b[19X\x1b[19C\x1b[?7lJ\r"},
   };
@@ -339,15 +338,21 @@ TEST(RendererProfiles, AnEraseOnlyWhereItLeavesTheColoursWanted) {
 // "Ошибка" and "№1" in code page 866, drawn in the terminal's set: a
 // character the set lacks takes one column as '?'.
 TEST(RendererProfiles, GlyphsGoOutInTheTerminalsCharacterSet) {
-  const Grid wanted = grid(10, 1).text(0, 0, "\x8E\xE8\xA8\xA1\xAA\xA0 \xFC" "1");
+  const Grid wanted = grid(10, 1).text(0, 0,
+                                       "\x8E\xE8\xA8\xA1\xAA\xA0 \xFC"
+                                       "1");
   struct Case {
     const char* set;
     std::string bytes;
   };
   const Case cases[] = {
-      {"UTF-8", "\xd0\x9e\xd1\x88\xd0\xb8\xd0\xb1\xd0\xba\xd0\xb0 \xe2\x84\x96" "1"},
+      {"UTF-8",
+       "\xd0\x9e\xd1\x88\xd0\xb8\xd0\xb1\xd0\xba\xd0\xb0 \xe2\x84\x96"
+       "1"},
       {"KOI8-R", "\xef\xdb\xc9\xc2\xcb\xc1 ?1"},
-      {"CP1251", "\xce\xf8\xe8\xe1\xea\xe0 \xb9" "1"},
+      {"CP1251",
+       "\xce\xf8\xe8\xe1\xea\xe0 \xb9"
+       "1"},
   };
   for (const Case& c : cases) {
     Charset set;

@@ -247,6 +247,12 @@ class PtyChild {
     dup2(slave_, 2);
     setenv(kChildEnv, scenario, 1);
     unsetenv("SSH_TTY");
+    // The bytes expected are those for a terminal with the 16 colours and
+    // back colour erase, in UTF-8.
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
     execl("/proc/self/exe", "platform_tests", nullptr);
     _exit(127);
   }
@@ -327,8 +333,10 @@ TEST(TerminalPty, LegacyTerminal) {
   child.type("8\x13\x19\x1a\x1c\x11\x1b[D\xd0\xb6\r");
   EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
   // The queries and the cell in one write, then the cursor moved to where
-  // the terminal reported it, nothing echoed, then the exit reset.
-  EXPECT_EQ(child.after(kQueries), cell + "\x1b[5;10H" + kExitReset);
+  // the terminal reported it, nothing echoed, then, the cell being on the
+  // bottom row, the cursor to a fresh row scrolled in below it (the line
+  // feed sent as CR LF by the terminal's output modes), then the exit reset.
+  EXPECT_EQ(child.after(kQueries), cell + "\x1b[5;10H" + "\x1b[m\x1b[12H\r\r\n" + kExitReset);
   EXPECT_EQ(child.mode_changes(), "");
 }
 

@@ -111,8 +111,8 @@ struct Entry {
   std::vector<std::uint8_t> bytes() const {
     std::vector<std::uint8_t> out;
     put16(out, number32 ? 01036 : 0432);
-    for (std::size_t n : {names.size() + 1, bools.size(), numbers.size(), offsets.size(),
-                          table.size()}) {
+    for (std::size_t n :
+         {names.size() + 1, bools.size(), numbers.size(), offsets.size(), table.size()}) {
       put16(out, static_cast<int>(n));
     }
     out.insert(out.end(), names.begin(), names.end());
@@ -155,7 +155,8 @@ TEST(Terminfo, ReadsEachCapabilityOfAHandMadeEntry) {
       {"ech cancelled", [](Entry& e) { e.offsets[37] = -2; }, TerminalCaps{true, false, true, 8}},
       {"ech past the table", [](Entry& e) { e.offsets[37] = 5000; },
        TerminalCaps{true, false, true, 8}},
-      {"ech empty", [](Entry& e) { e.offsets[37] = e.add(""); }, TerminalCaps{true, false, true, 8}},
+      {"ech empty", [](Entry& e) { e.offsets[37] = e.add(""); },
+       TerminalCaps{true, false, true, 8}},
       {"rep not terminated",
        [](Entry& e) {
          e.table.pop_back();
@@ -181,9 +182,14 @@ TEST(Terminfo, ACorruptHeaderIsNoEntry) {
     std::uint8_t value;
   };
   const Case cases[] = {
-      {"wrong magic", 0, 0x1B},       {"byte-swapped magic", 1, 0x1A}, {"no names", 2, 0},
-      {"negative names", 3, 0x80},    {"negative booleans", 5, 0xFF},  {"numbers past the end", 6, 0x7F},
-      {"strings past the end", 9, 0x40}, {"table past the end", 10, 0xFF},
+      {"wrong magic", 0, 0x1B},
+      {"byte-swapped magic", 1, 0x1A},
+      {"no names", 2, 0},
+      {"negative names", 3, 0x80},
+      {"negative booleans", 5, 0xFF},
+      {"numbers past the end", 6, 0x7F},
+      {"strings past the end", 9, 0x40},
+      {"table past the end", 10, 0xFF},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
