@@ -5,7 +5,10 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace platform::posix {
 namespace {
@@ -44,6 +47,29 @@ char32_t read_utf32le(const char* p) {
   const auto* b = reinterpret_cast<const unsigned char*>(p);
   return static_cast<char32_t>(b[0] | (b[1] << 8) | (b[2] << 16) |
                                (static_cast<std::uint32_t>(b[3]) << 24));
+}
+
+// The locale LC_CTYPE is taken from, by the order of precedence.
+std::string_view ctype_locale_name() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return value;
+  }
+  return {};
+}
+
+// What the locale's name alone tells: nothing for the C locale's, UTF-8
+// for one whose codeset part (between the dot and any @modifier) says so;
+// loading such a locale would tell no more, and the start-up would pay for
+// it. (A missing locale of such a name gives UTF-8 all the same.) Nothing
+// for every other name, whose locale is loaded.
+std::optional<std::string> codeset_by_name(std::string_view name) {
+  if (name.empty() || name == "C" || name == "POSIX") return std::string();
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  const std::string set(name.substr(dot + 1, name.find('@', dot) - dot - 1));
+  if (names_utf8(set)) return std::string("UTF-8");
+  return std::nullopt;
 }
 
 }  // namespace
@@ -134,6 +160,7 @@ Utf8Decoder::Step Charset::decode(const std::uint8_t* bytes, std::size_t n, char
 }
 
 std::string locale_codeset() {
+  if (std::optional<std::string> by_name = codeset_by_name(ctype_locale_name())) return *by_name;
   if (setlocale(LC_CTYPE, "") == nullptr) return {};
   std::string codeset = nl_langinfo(CODESET);
   for (const char* ascii : kAsciiNames) {

@@ -1,8 +1,10 @@
 // Finding the terminal's compiled description: the folders of the search
 // order, the two layouts of a folder, and the file read whole.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -29,21 +31,24 @@ void add_system_folders(std::vector<std::string>& folders) {
   for (const char* f : kSystemFolders) folders.emplace_back(f);
 }
 
-// The whole file, or nothing when it cannot be read or is larger than an
-// entry can be.
+// The whole file, or nothing when it cannot be read (a folder of that
+// name, say); a file larger than an entry can be is read no further than
+// that.
 std::optional<std::vector<std::uint8_t>> read_file(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  std::vector<std::uint8_t> bytes(kMostEntryBytes + 1);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes(
+      std::min(static_cast<std::size_t>(st.st_size), kMostEntryBytes + 1));
   std::size_t got = 0;
   while (got < bytes.size()) {
     const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      close(fd);
-      return std::nullopt;  // a folder of that name, or unreadable
-    }
-    if (n == 0) break;
+    if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
   close(fd);

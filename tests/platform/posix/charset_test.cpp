@@ -162,8 +162,15 @@ struct LocaleCase {
 
 TEST(Charset, TheLocaleNamesTheSet) {
   const LocaleCase cases[] = {
-      {nullptr, "C.UTF-8", "UTF-8"}, {"C.UTF-8", "C", "UTF-8"},          {"C", "C.UTF-8", ""},
-      {nullptr, "POSIX", ""},        {nullptr, "xx_NOWHERE.KOI8-R", ""},
+      {nullptr, "C.UTF-8", "UTF-8"},
+      {"C.UTF-8", "C", "UTF-8"},
+      {"C", "C.UTF-8", ""},
+      {nullptr, "POSIX", ""},
+      {nullptr, "xx_NOWHERE.KOI8-R", ""},
+      // A name that says UTF-8 is UTF-8, whether the system has it or not.
+      {nullptr, "xx_NOWHERE.utf8@euro", "UTF-8"},
+      {"", "xx_NOWHERE.UTF-8", "UTF-8"},
+      {nullptr, "", ""},
   };
   for (const LocaleCase& c : cases) {
     SCOPED_TRACE(std::string(c.lc_all ? c.lc_all : "-") + " " + c.lang);
