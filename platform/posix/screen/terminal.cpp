@@ -270,7 +270,11 @@ SmallRect Terminal::visible() const {
 // since the shell puts its own modes back while the program is stopped.
 void Terminal::follow_job_control(ScreenModel& model) {
   if (g_stop_asked.exchange(false) && key_mode_ && !suspended_) {
-    if (started_) draw(model);
+    // The shell's report of the stop goes below the drawing, as after an exit.
+    if (started_) {
+      draw(model);
+      if (drawn_) leave_drawing();
+    }
     terminal_emergency_restore();
     g_kitty_pushed.store(false);
     g_modify_other_keys.store(false);
