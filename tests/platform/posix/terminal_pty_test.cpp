@@ -459,8 +459,9 @@ TEST(TerminalPty, PresentThenWait) {
       child.type(std::string_view(key, 1));
     }
     EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
-    // Nothing between the cell and the reset at the end: no drawing in a wait.
-    EXPECT_EQ(child.after(cell), kExitReset);
+    // Nothing between the cell and the end but the cursor put below it, on
+    // row 4, and the reset: no drawing in a wait.
+    EXPECT_EQ(child.after(cell), std::string("\x1b[m\x1b[4H") + kExitReset);
   }
 }
 
