@@ -215,6 +215,19 @@ int loop_child(const std::string& scenario) {
   return presses(1, deadline) == "2" ? kAllWell : 53;
 }
 
+// Text written straight to the terminal after a drawing (standard error
+// is the same terminal), the last of it without a line end.
+int through_child() {
+  std::uint32_t n = 0;
+  if (!WriteConsoleOutputCharacterA(1, "B", 1, {3, 2}, &n)) return 60;
+  if (!SetConsoleCursorPosition(1, {0, 0})) return 61;
+  if (!WriteFile(2, "oops\n", 5, &n) || n != 5) return 62;
+  if (!WriteFile(2, "no end", 6, &n) || n != 6) return 63;
+  // Moves the model's cursor alone: not drawn over the text above.
+  if (!SetConsoleCursorPosition(1, {5, 1})) return 64;
+  return kAllWell;
+}
+
 // The program side of a session, run in place of the tests when the test
 // binary is started again as the program.
 int run_child(const std::string& scenario) {
@@ -224,6 +237,7 @@ int run_child(const std::string& scenario) {
   if (scenario == "xterm-exit") return xterm_child(false);
   if (scenario == "xterm-interrupt") return xterm_child(true);
   if (scenario == "raw") return raw_read_child();
+  if (scenario == "through") return through_child();
   if (scenario.starts_with("loop-")) return loop_child(scenario);
   return 1;
 }
@@ -427,6 +441,17 @@ TEST(TerminalPty, RedirectedInputEndsAfterItsBytes) {
   ASSERT_TRUE(child.started());
   EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
   EXPECT_EQ(child.got().find("\x1b[6n"), std::string::npos) << "no terminal to ask";
+}
+
+// The text goes below the drawing, on a line of its own, and the end
+// leaves the cursor on a fresh line after it (the terminal's output modes
+// send each line feed as CR LF).
+TEST(TerminalPty, TextWrittenStraightThroughGoesBelowTheDrawing) {
+  PtyChild child("through");
+  ASSERT_TRUE(child.started());
+  EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
+  const std::string cell = "\x1b[3;4H\x1b[mB\x1b[H";
+  EXPECT_EQ(child.after(cell), std::string("\x1b[m\x1b[4Hoops\r\nno end\r\r\n") + kExitReset);
 }
 
 struct LoopCase {
