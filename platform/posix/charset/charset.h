@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/common/utf8.h"
+#include "platform/posix/charset/typed_set.h"
 
 namespace platform::posix {
 
@@ -23,7 +24,7 @@ struct CharBytes {
 // would have taken.
 inline constexpr char kNoGlyph = '?';
 
-class Charset {
+class Charset final : public TypedSet {
  public:
   Charset() = default;
   ~Charset();
@@ -34,18 +35,15 @@ class Charset {
   // when the C library cannot convert it.
   bool open(const std::string& codeset);
   bool utf8() const { return to_set_ == nullptr; }
-  // Every byte of the set is a whole character.
-  bool single_byte() const { return single_byte_; }
+  // What the key decoder reads typed text through: null for UTF-8.
+  const TypedSet* typed() const { return utf8() ? nullptr : this; }
+  bool single_byte() const override { return single_byte_; }
 
   // The bytes of ch; kNoGlyph for a character the set does not have.
   CharBytes encode(char32_t ch) const;
 
-  // The character a byte of a single-byte set stands for; 0 for a byte that
-  // stands for none.
-  char32_t byte_char(std::uint8_t byte) const { return from_byte_[byte]; }
-  // Converts the bytes as one character: kDone with ch, kNeedMore when they
-  // are the start of one, kInvalid when they cannot start one.
-  Utf8Decoder::Step decode(const std::uint8_t* bytes, std::size_t n, char32_t& ch) const;
+  char32_t byte_char(std::uint8_t byte) const override { return from_byte_[byte]; }
+  Utf8Decoder::Step decode(const std::uint8_t* bytes, std::size_t n, char32_t& ch) const override;
 
  private:
   void close();

@@ -16,7 +16,7 @@
 
 #include "platform/common/key_tables.h"
 #include "platform/console_input.h"
-#include "platform/posix/charset/text_decoder.h"
+#include "platform/posix/keys/text_decoder.h"
 #include "platform/posix/keys/key_decoder_params.h"
 
 namespace platform::posix {
@@ -126,7 +126,7 @@ class KeyDecoder {
   // once.
   void set_modify_other_keys(bool on) { modify_other_keys_ = on; }
   // The character set text is typed in; null (the start) is UTF-8.
-  void set_charset(const Charset* charset) { text_.use(charset); }
+  void set_charset(const TypedSet* set) { text_.use(set); }
 
  private:
   enum class State { kGround, kEscape, kCsi, kCsiBracket, kSs3, kSkip, kText, kDcs, kDcsEscape };

@@ -10,7 +10,7 @@ namespace platform::posix {
 namespace {
 
 // CUP with two 5-digit numbers, a full SGR, the longest glyph.
-constexpr std::size_t kMostPerCell = 14 + 12 + CharBytes::kMost;
+constexpr std::size_t kMostPerCell = 14 + 12 + GlyphBytes::kMostBytes;
 // Hide and show, line wrap, an erase below with its move and reset, the
 // final move and rendition.
 constexpr std::size_t kMostFraming = 96;
@@ -81,7 +81,7 @@ class Painter {
   void forward(int y, int from, int to);
   void put_glyph(const Cell& c, int x, int y);
   void append_glyph(const Cell& c) {
-    const CharBytes& b = glyphs_.of(c);
+    const GlyphBytes::Glyph& b = glyphs_.of(c);
     out_.append(b.bytes.data(), b.size);
   }
   void blank_run(int x, int last, bool to_row_end, int y, std::uint16_t attr);

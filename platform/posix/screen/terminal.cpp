@@ -12,6 +12,7 @@
 
 #include "platform/posix/screen/ansi.h"
 #include "platform/posix/screen/drawn_rows.h"
+#include "platform/posix/screen/locale_glyphs.h"
 #include "platform/posix/system/wake_pipe.h"
 #include "platform/posix/system/write_all.h"
 
@@ -169,7 +170,7 @@ void Terminal::start(ScreenModel& model) {
 }
 
 const Charset& Terminal::charset() {
-  if (!charset_taken_ && charset_.open(locale_codeset())) glyphs_ = GlyphBytes(&charset_);
+  if (!charset_taken_ && charset_.open(locale_codeset())) glyphs_ = glyphs_in(charset_);
   charset_taken_ = true;
   return charset_;
 }

@@ -11,7 +11,6 @@
 
 #include "platform/model/screen_model.h"
 #include "platform/posix/charset/charset.h"
-#include "platform/posix/screen/glyph_bytes.h"
 #include "platform/posix/screen/renderer.h"
 #include "platform/posix/screen/viewport.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/common/cp866.h"
-#include "platform/posix/charset/text_decoder.h"
+#include "platform/posix/keys/text_decoder.h"
 
 namespace platform::posix {
 namespace {
@@ -123,7 +123,7 @@ TEST(TextDecoder, JoinsCharactersByteByByteInEachKindOfSet) {
       ASSERT_TRUE(set.open(c.set));
     }
     TextDecoder d;
-    d.use(c.set ? &set : nullptr);
+    d.use(set.typed());
     std::string steps;
     std::u32string chars;
     for (std::uint8_t b : c.bytes) {
@@ -146,9 +146,9 @@ TEST(TextDecoder, AnEndlessCharacterIsDroppedAtItsLongest) {
   Charset set;
   ASSERT_TRUE(set.open("EUC-JP"));
   TextDecoder d;
-  d.use(&set);
+  d.use(set.typed());
   EXPECT_EQ(d.push(0xA7), TextDecoder::Step::kNeedMore);
-  d.use(&set);
+  d.use(set.typed());
   EXPECT_FALSE(d.pending());
   EXPECT_EQ(d.push(0xA7), TextDecoder::Step::kNeedMore);
   EXPECT_EQ(d.push(0xA8), TextDecoder::Step::kDone);

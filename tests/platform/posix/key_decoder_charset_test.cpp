@@ -54,7 +54,7 @@ TEST(KeyDecoderCharset, TypedBytesAreReadInTheLocalesSet) {
     Charset set;
     ASSERT_TRUE(set.open(c.set));
     KeyDecoder decoder;
-    decoder.set_charset(&set);
+    decoder.set_charset(set.typed());
     EXPECT_EQ(decode(decoder, c.bytes), c.records);
   }
 }
@@ -65,7 +65,7 @@ TEST(KeyDecoderCharset, ACharacterSplitBetweenReadsIsJoined) {
   Charset set;
   ASSERT_TRUE(set.open("EUC-JP"));
   KeyDecoder decoder;
-  decoder.set_charset(&set);
+  decoder.set_charset(set.typed());
   EXPECT_EQ(decoder.feed(bytes_of("\xa7"), 0), 1u);
   EXPECT_FALSE(decoder.deadline());
   EXPECT_TRUE(drain(decoder).empty());

@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/posix/charset/charset.h"
+#include "platform/posix/screen/locale_glyphs.h"
+
 namespace platform::posix {
 namespace {
 
@@ -357,7 +360,7 @@ TEST(RendererProfiles, GlyphsGoOutInTheTerminalsCharacterSet) {
   for (const Case& c : cases) {
     Charset set;
     ASSERT_TRUE(set.open(c.set));
-    const GlyphBytes glyphs(&set);
+    const GlyphBytes glyphs = glyphs_in(set);
     TerminalState term = kHome;
     std::string out;
     render(grid(10, 1).view(), wanted.view(), {9, 0}, term, out, {}, {kXterm, &glyphs});

@@ -1,9 +1,9 @@
-#include "platform/posix/charset/text_decoder.h"
+#include "platform/posix/keys/text_decoder.h"
 
 namespace platform::posix {
 
-void TextDecoder::use(const Charset* charset) {
-  charset_ = charset != nullptr && !charset->utf8() ? charset : nullptr;
+void TextDecoder::use(const TypedSet* set) {
+  set_ = set;
   reset();
 }
 
@@ -13,13 +13,13 @@ void TextDecoder::reset() {
 }
 
 TextDecoder::Step TextDecoder::push(std::uint8_t byte) {
-  if (charset_ == nullptr) {
+  if (set_ == nullptr) {
     const Step step = utf8_.push(byte);
     if (step == Step::kDone) ch_ = utf8_.code_point();
     return step;
   }
-  if (charset_->single_byte()) {
-    ch_ = charset_->byte_char(byte);
+  if (set_->single_byte()) {
+    ch_ = set_->byte_char(byte);
     return ch_ != 0 ? Step::kDone : Step::kInvalid;
   }
   return push_held(byte);
@@ -29,7 +29,7 @@ TextDecoder::Step TextDecoder::push(std::uint8_t byte) {
 // start the next one.
 TextDecoder::Step TextDecoder::push_held(std::uint8_t byte) {
   bytes_[held_++] = byte;
-  const Step step = charset_->decode(bytes_.data(), held_, ch_);
+  const Step step = set_->decode(bytes_.data(), held_, ch_);
   if (step == Step::kNeedMore && held_ < kMostBytes) return step;
   const bool first = held_ == 1;
   held_ = 0;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "platform/common/utf8.h"
-#include "platform/posix/charset/charset.h"
+#include "platform/posix/charset/typed_set.h"
 
 namespace platform::posix {
 
@@ -19,7 +19,7 @@ class TextDecoder {
   static constexpr std::size_t kMostBytes = 8;
 
   // The set typed in from now on; null is UTF-8. Drops a partial character.
-  void use(const Charset* charset);
+  void use(const TypedSet* set);
   Step push(std::uint8_t byte);
   bool pending() const { return utf8_.pending() || held_ != 0; }
   char32_t code_point() const { return ch_; }
@@ -28,7 +28,7 @@ class TextDecoder {
  private:
   Step push_held(std::uint8_t byte);
 
-  const Charset* charset_ = nullptr;
+  const TypedSet* set_ = nullptr;
   Utf8Decoder utf8_;
   std::array<std::uint8_t, kMostBytes> bytes_{};
   std::size_t held_ = 0;
