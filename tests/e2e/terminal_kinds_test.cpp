@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -104,7 +105,7 @@ class CyrillicLocale : public ::testing::TestWithParam<const char*> {
     }
   }
   static void TearDownTestSuite() {
-    if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
   static inline std::string folder_;
   static inline std::map<std::string, bool> made_;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -219,7 +220,7 @@ class TerminfoFolders : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
   }
-  void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
+  void TearDown() override { std::filesystem::remove_all(root_); }
 
   std::string folder(const std::string& name) {
     const std::string path = root_ + "/" + name;
@@ -262,7 +263,7 @@ TEST_F(TerminfoFolders, ABrokenFirstEntryGivesTheAssumptions) {
   write(first + "/t/test", std::vector<std::uint8_t>(40000, 0));
   EXPECT_EQ(find_terminal_caps("test", {first, second}), kAssumedCaps);
   // A folder where the file would be is passed over.
-  std::system(("rm -rf '" + first + "/t'").c_str());
+  std::filesystem::remove_all(first + "/t");
   folder("first/t");
   folder("first/t/test");
   EXPECT_FALSE(find_terminal_caps("test", {first, second}).back_color_erase);
