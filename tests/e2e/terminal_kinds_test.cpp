@@ -35,7 +35,8 @@ std::string cells_not_in(const VtermScreen& s, const Rect& r, const Colour& bg) 
   for (int row = r.top; row <= r.bottom; ++row) {
     for (int col = r.left; col <= r.right; ++col) {
       if (!(s.cell(col, row).bg == bg)) {
-        wrong += "(" + std::to_string(col) + "," + std::to_string(row) + ")";
+        wrong.append("(").append(std::to_string(col)).append(",");
+        wrong.append(std::to_string(row)).append(")");
       }
     }
   }
