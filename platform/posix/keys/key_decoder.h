@@ -16,8 +16,8 @@
 
 #include "platform/common/key_tables.h"
 #include "platform/console_input.h"
-#include "platform/posix/keys/text_decoder.h"
 #include "platform/posix/keys/key_decoder_params.h"
+#include "platform/posix/keys/text_decoder.h"
 
 namespace platform::posix {
 

@@ -106,8 +106,8 @@ class Terminal {
   bool suspended_ = false;  // put back for a stop, not taken again yet
   bool drawn_ = false;      // a flush has moved the terminal's cursor
   bool charset_taken_ = false;
-  bool left_ = false;       // the cursor left the drawing for text written through
-  bool line_open_ = false;  // that text did not end with a line feed
+  bool left_ = false;            // the cursor left the drawing for text written through
+  bool line_open_ = false;       // that text did not end with a line feed
   bool kitty_pending_ = false;   // the push goes out with the next flush
   bool modify_pending_ = false;  // so does modifyOtherKeys
   bool modify_other_keys_ = false;
