@@ -101,6 +101,7 @@ void PosixConsole::start_input() {
   } else {
     terminal_.enter_key_mode();
   }
+  decoder.set_charset(terminal_.charset().typed());
   // The answers are on their way: CSI r;c R is a cursor report, not
   // Shift+F3, and DCS > | is the terminal's name, not Alt+P.
   decoder.expect_cursor_report(terminal_.started());

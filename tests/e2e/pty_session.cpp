@@ -31,13 +31,22 @@ bool is_dropped_variable(std::string_view entry) {
   return false;
 }
 
-std::vector<std::string> child_environment() {
+bool named(std::string_view entry, const std::vector<std::string>& entries) {
+  for (const std::string& e : entries) {
+    if (entry.substr(0, e.find('=') + 1) == e.substr(0, e.find('=') + 1)) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> child_environment(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (!is_dropped_variable(*e)) env.emplace_back(*e);
+    if (!is_dropped_variable(*e) && !named(*e, extra)) env.emplace_back(*e);
   }
-  env.emplace_back("TERM=xterm-256color");
-  env.emplace_back("LANG=C.UTF-8");
+  for (const char* own : {"TERM=xterm-256color", "LANG=C.UTF-8"}) {
+    if (!named(own, extra)) env.emplace_back(own);
+  }
+  env.insert(env.end(), extra.begin(), extra.end());
   return env;
 }
 
@@ -104,9 +113,14 @@ std::ostream& operator<<(std::ostream& out, const ExitStatus& status) {
 
 PtySession::PtySession(const std::string& program, const SessionOptions& options)
     : screen_(options.cols, options.rows),
+      kind_(options.charset, options.back_colour_erase),
       answers_(options.answers),
       answer_gap_(options.answer_gap),
       await_key_mode_(options.await_key_mode) {
+  if (!kind_.ok()) {
+    error_ = "no conversion from " + options.charset;
+    return;
+  }
   if (!start(program, options) && error_.empty()) error_ = std::strerror(errno);
 }
 
@@ -122,7 +136,7 @@ bool PtySession::start(const std::string& program, const SessionOptions& options
 
   std::vector<std::string> args{program};
   args.insert(args.end(), options.args.begin(), options.args.end());
-  std::vector<std::string> env = child_environment();
+  std::vector<std::string> env = child_environment(options.env);
   std::vector<char*> argv = pointers(args);
   std::vector<char*> envp = pointers(env);
   pid_ = fork();
@@ -169,7 +183,7 @@ bool PtySession::drain() {
     if (n <= 0) break;
     got_any = true;
     transcript_.append(buf, static_cast<std::size_t>(n));
-    screen_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+    screen_.feed(kind_.to_screen(std::string_view(buf, static_cast<std::size_t>(n))));
     pass_replies();
   }
   return got_any;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/e2e/terminal_kind.h"
 #include "tests/e2e/vterm_screen.h"
 
 namespace e2e {
@@ -60,6 +61,14 @@ struct SessionOptions {
   // Above 0, the terminal's answers reach the program one byte at a time,
   // this far apart, as over a slow link.
   milliseconds answer_gap{0};
+  // NAME=value entries added to the program's environment, each replacing
+  // the variable of that name (TERM=xterm-256color and LANG=C.UTF-8 unless
+  // given here).
+  std::vector<std::string> env{};
+  // The terminal's own kind: the single-byte character set it shows text
+  // in (empty: UTF-8), and whether it erases in the background colour.
+  std::string charset{};
+  bool back_colour_erase = true;
 };
 
 class PtySession {
@@ -117,6 +126,7 @@ class PtySession {
   void set_size(int cols, int rows, bool clear);
 
   VtermScreen screen_;
+  TerminalKind kind_;
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;

@@ -67,6 +67,8 @@ TEST(Suspend, StopFromOutsideGivesTheTerminalBackAndContinueTakesItAgain) {
   session.wait_for([&](const VtermScreen&) { return session.transcript().ends_with(reset); },
                    milliseconds(2000));
   EXPECT_TRUE(session.transcript().ends_with(reset)) << session.describe();
+  // The shell's word of the stop comes below the drawing, after the instruction.
+  EXPECT_TRUE(cursor_at(session.screen(), 1, 15)) << session.describe();
 
   // The shell puts its cooked mode back and prints over the screen.
   termios cooked = session.modes_at_start();

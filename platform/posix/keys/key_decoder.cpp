@@ -49,8 +49,8 @@ std::optional<std::uint32_t> KeyDecoder::deadline() const {
 bool KeyDecoder::has_room() const { return keys_->room() >= kRecordsPerStep; }
 
 bool KeyDecoder::waits_on_timer() const {
-  // A partial UTF-8 character waits for its next byte, which decides it.
-  return state_ != State::kGround && state_ != State::kUtf8;
+  // A partial character waits for its next byte, which decides it.
+  return state_ != State::kGround && state_ != State::kText;
 }
 
 void KeyDecoder::take(std::uint8_t byte) {
@@ -61,7 +61,7 @@ void KeyDecoder::take(std::uint8_t byte) {
     case State::kCsiBracket: on_csi_bracket(byte); break;
     case State::kSs3: on_ss3(byte); break;
     case State::kSkip: on_skip(byte); break;
-    case State::kUtf8: on_utf8(byte); break;
+    case State::kText: on_text(byte); break;
     case State::kDcs: on_dcs(byte); break;
     case State::kDcsEscape: on_dcs_escape(byte); break;
   }
@@ -71,7 +71,7 @@ void KeyDecoder::to_ground() {
   state_ = State::kGround;
   alt_ = false;
   len_ = 0;
-  utf8_.reset();
+  text_.reset();
 }
 
 void KeyDecoder::on_ground(std::uint8_t byte) {
@@ -87,9 +87,15 @@ void KeyDecoder::on_ground(std::uint8_t byte) {
     emit(keys::kBackspace, Event::kTap, alt);
   } else if (byte < 0x80) {
     emit(keys::ascii_key(byte), Event::kTap, alt);
-  } else if (utf8_.push(byte) == Utf8Decoder::Step::kNeedMore) {
-    state_ = State::kUtf8;
-    return;  // keeps alt_ for the whole character
+  } else {
+    // A byte of the typed character set: a character of its own (a
+    // single-byte set) or the start of one.
+    const TextDecoder::Step step = text_.push(byte);
+    if (step == TextDecoder::Step::kNeedMore) {
+      state_ = State::kText;
+      return;  // keeps alt_ for the whole character
+    }
+    if (step == TextDecoder::Step::kDone) emit_character(text_.code_point());
   }
   to_ground();
 }
@@ -201,15 +207,15 @@ void KeyDecoder::on_skip(std::uint8_t byte) {
   }
 }
 
-void KeyDecoder::on_utf8(std::uint8_t byte) {
-  switch (utf8_.push(byte)) {
-    case Utf8Decoder::Step::kNeedMore: return;
-    case Utf8Decoder::Step::kDone:
-      emit_character(utf8_.code_point());
+void KeyDecoder::on_text(std::uint8_t byte) {
+  switch (text_.push(byte)) {
+    case TextDecoder::Step::kNeedMore: return;
+    case TextDecoder::Step::kDone:
+      emit_character(text_.code_point());
       to_ground();
       return;
-    case Utf8Decoder::Step::kInvalid:
-    case Utf8Decoder::Step::kRejected:
+    case TextDecoder::Step::kInvalid:
+    case TextDecoder::Step::kRejected:
       // The character is dropped; the byte that broke it starts afresh.
       to_ground();
       on_ground(byte);

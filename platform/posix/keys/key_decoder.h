@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "platform/common/key_tables.h"
-#include "platform/common/utf8.h"
 #include "platform/console_input.h"
 #include "platform/posix/keys/key_decoder_params.h"
+#include "platform/posix/keys/text_decoder.h"
 
 namespace platform::posix {
 
@@ -125,9 +125,11 @@ class KeyDecoder {
   // so an ESC byte is always the Escape key, also when a key follows it at
   // once.
   void set_modify_other_keys(bool on) { modify_other_keys_ = on; }
+  // The character set text is typed in; null (the start) is UTF-8.
+  void set_charset(const TypedSet* set) { text_.use(set); }
 
  private:
-  enum class State { kGround, kEscape, kCsi, kCsiBracket, kSs3, kSkip, kUtf8, kDcs, kDcsEscape };
+  enum class State { kGround, kEscape, kCsi, kCsiBracket, kSs3, kSkip, kText, kDcs, kDcsEscape };
   enum class Event { kTap, kPress, kRelease };
 
   // Byte state machine (key_decoder.cpp).
@@ -138,7 +140,7 @@ class KeyDecoder {
   void on_csi_bracket(std::uint8_t byte);
   void on_ss3(std::uint8_t byte);
   void on_skip(std::uint8_t byte);
-  void on_utf8(std::uint8_t byte);
+  void on_text(std::uint8_t byte);
   void on_dcs(std::uint8_t byte);
   void on_dcs_escape(std::uint8_t byte);
   void escape_then(std::uint8_t byte);
@@ -184,7 +186,7 @@ class KeyDecoder {
   std::uint32_t last_ms_ = 0;
   std::uint32_t now_ms_ = 0;  // when the byte being taken arrived
   bool answers_expected_ = false;
-  Utf8Decoder utf8_;
+  TextDecoder text_;
 
   unsigned kitty_flags_ = 0;
   unsigned held_ = 0;  // keys::kHeld* bits

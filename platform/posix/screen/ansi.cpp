@@ -106,6 +106,9 @@ void erase_line_right(std::string& out) { out.append("\x1b[K"); }
 // ECH - ECMA-48 8.3.38
 void erase_characters(std::string& out, int count) { counted(out, count, 'X'); }
 
+// REP - ECMA-48 8.3.103
+void repeat_last(std::string& out, int count) { counted(out, count, 'b'); }
+
 // DECTCEM reset - VT510 CSI ?25l
 void hide_cursor(std::string& out) { out.append("\x1b[?25l"); }
 // DECTCEM set - VT510 CSI ?25h

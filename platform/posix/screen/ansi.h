@@ -38,6 +38,8 @@ void erase_display(std::string& out);                // the whole screen
 void erase_below(std::string& out);                  // from the cursor to the end of the screen
 void erase_line_right(std::string& out);             // from the cursor to the end of its row
 void erase_characters(std::string& out, int count);  // count cells from the cursor
+// The glyph just written again count more times.
+void repeat_last(std::string& out, int count);
 void hide_cursor(std::string& out);
 void show_cursor(std::string& out);
 void autowrap_off(std::string& out);

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/common/utf8.h"
 #include "platform/model/glyphs.h"
 #include "platform/posix/screen/ansi.h"
 
 namespace platform::posix {
 namespace {
 
-// CUP with two 5-digit numbers, a full SGR, a 3-byte glyph.
-constexpr std::size_t kMostPerCell = 14 + 12 + 3;
+// CUP with two 5-digit numbers, a full SGR, the longest glyph.
+constexpr std::size_t kMostPerCell = 14 + 12 + GlyphBytes::kMostBytes;
 // Hide and show, line wrap, an erase below with its move and reset, the
 // final move and rendition.
 constexpr std::size_t kMostFraming = 96;
@@ -23,6 +22,8 @@ constexpr std::size_t kOneReadBytes = 1024;
 constexpr int kMostResent = 8;
 constexpr int kNever = std::numeric_limits<int>::max() / 4;
 constexpr std::uint16_t kDefaultColours = 0x07;
+// The colours SGR names, bright ones included.
+constexpr int kAnsiColours = 16;
 
 int digits(int n) {
   int d = 1;
@@ -42,12 +43,17 @@ int counted_cost(int n) { return n == 1 ? 3 : 3 + digits(n); }
 bool same_rendition(std::uint16_t a, std::uint16_t b) { return (a & 0xFF) == (b & 0xFF); }
 bool is_blank(const Cell& c) { return glyph(c.ch, c.page) == U' '; }
 
-int glyph_bytes(const Cell& c, char* out) { return encode_utf8(glyph(c.ch, c.page), out); }
-
 class Painter {
  public:
-  Painter(GridView shown, GridView wanted, TerminalState& term, std::string& out)
-      : shown_(shown), wanted_(wanted), w_(wanted.width), term_(term), out_(out) {}
+  Painter(GridView shown, GridView wanted, TerminalState& term, std::string& out,
+          const TerminalProfile& profile)
+      : shown_(shown),
+        wanted_(wanted),
+        w_(wanted.width),
+        term_(term),
+        out_(out),
+        caps_(profile.caps),
+        glyphs_(*profile.glyphs) {}
 
   // Against what the terminal shows: from erased_from_ on, blanks in the
   // default colours after this update's erase.
@@ -74,7 +80,14 @@ class Painter {
   int forward_cost(int y, int from, int to) const;
   void forward(int y, int from, int to);
   void put_glyph(const Cell& c, int x, int y);
+  void append_glyph(const Cell& c) {
+    const GlyphBytes::Glyph& b = glyphs_.of(c);
+    out_.append(b.bytes.data(), b.size);
+  }
   void blank_run(int x, int last, bool to_row_end, int y, std::uint16_t attr);
+  void repeated_blanks(int x, int last, int y);
+  // The attribute as the terminal can show it.
+  std::uint16_t shown_attr(std::uint16_t attr) const;
 
   static constexpr Cell kErased{' ', Page::kCp866, true, 0x07};
 
@@ -84,6 +97,8 @@ class Painter {
   int w_;
   TerminalState& term_;
   std::string& out_;
+  const TerminalCaps& caps_;
+  const GlyphBytes& glyphs_;
 };
 
 // Cells between two columns the terminal already shows as wanted, sent
@@ -93,20 +108,16 @@ class Painter {
 int Painter::resend_cost(int y, int from, int to) const {
   if (to - from > kMostResent || !term_.attr_known) return kNever;
   int cost = 0;
-  char utf8[4];
   for (int x = from; x < to; ++x) {
     const Cell& c = want(x, y);
-    if (!c.written || !same_rendition(c.attr, term_.attr)) return kNever;
-    cost += glyph_bytes(c, utf8);
+    if (!c.written || !same_rendition(shown_attr(c.attr), term_.attr)) return kNever;
+    cost += glyphs_.of(c).size;
   }
   return cost;
 }
 
 void Painter::resend(int y, int from, int to) {
-  char utf8[4];
-  for (int x = from; x < to; ++x) {
-    out_.append(utf8, static_cast<std::size_t>(glyph_bytes(want(x, y), utf8)));
-  }
+  for (int x = from; x < to; ++x) append_glyph(want(x, y));
 }
 
 int Painter::forward_cost(int y, int from, int to) const {
@@ -168,7 +179,14 @@ void Painter::move_to(int x, int y) {
   term_.y = y;
 }
 
-void Painter::set_attr(std::uint16_t attr) {
+// Fewer than 16 colours: SGR 90-97 and 100-107 are not there.
+std::uint16_t Painter::shown_attr(std::uint16_t attr) const {
+  constexpr std::uint16_t kIntensity = 0x88;
+  return caps_.colors < kAnsiColours ? static_cast<std::uint16_t>(attr & ~kIntensity) : attr;
+}
+
+void Painter::set_attr(std::uint16_t wanted) {
+  const std::uint16_t attr = shown_attr(wanted);
   if (term_.attr_known && same_rendition(term_.attr, attr)) return;
   ansi::select_attribute(out_, term_.attr_known ? &term_.attr : nullptr, attr);
   term_.attr_known = true;
@@ -184,8 +202,7 @@ void Painter::put_glyph(const Cell& c, int x, int y) {
     ansi::autowrap_off(out_);
     term_.autowrap_off = true;
   }
-  char utf8[4];
-  out_.append(utf8, static_cast<std::size_t>(glyph_bytes(c, utf8)));
+  append_glyph(c);
   if (x + 1 < w_) {
     term_.x = x + 1;
   } else {
@@ -194,24 +211,51 @@ void Painter::put_glyph(const Cell& c, int x, int y) {
   }
 }
 
-// Changed blanks from x to last, all in one rendition: spaces, or an erase
-// (ECH, or EL when the blanks reach the row's end) in that rendition, whose
-// cells take its background. An erase leaves the cursor at x, so when more
-// may follow on the row a move back over the run is counted against it.
+// Changed blanks from x to last, all in one rendition: spaces, one space
+// repeated (REP), or an erase (ECH, or EL when the blanks reach the row's
+// end) in that rendition, which leaves the cells in its background only on
+// a terminal with back colour erase, and the terminal's default colours
+// everywhere. An erase leaves the cursor at x, so when more may follow on
+// the row a move back over the run is counted against it.
 void Painter::blank_run(int x, int last, bool to_row_end, int y, std::uint16_t attr) {
   const int n = last - x + 1;
   move_to(x, y);
   set_attr(attr);
-  const int spaces = n + (last + 1 == w_ && !term_.autowrap_off ? 5 : 0);
-  const int erase = to_row_end ? 3 : counted_cost(n) + counted_cost(n);
-  if (spaces <= erase) {
+  const int wrap = last + 1 == w_ && !term_.autowrap_off ? 5 : 0;
+  const int spaces = n + wrap;
+  const bool erases = caps_.back_color_erase || same_rendition(shown_attr(attr), kDefaultColours);
+  // Only where no erase may be used, so that a terminal with back colour
+  // erase gets the bytes it always got.
+  const int repeat =
+      !erases && caps_.repeat_char && n > 1 ? 1 + counted_cost(n - 1) + wrap : kNever;
+  int erase = kNever;
+  if (erases && to_row_end) erase = 3;
+  if (erases && !to_row_end && caps_.erase_chars) erase = counted_cost(n) + counted_cost(n);
+  if (spaces <= repeat && spaces <= erase) {
     for (int i = x; i <= last; ++i) put_glyph(want(i, y), i, y);
-    return;
-  }
-  if (to_row_end) {
+  } else if (repeat <= erase) {
+    repeated_blanks(x, last, y);
+  } else if (to_row_end) {
     ansi::erase_line_right(out_);
   } else {
     ansi::erase_characters(out_, n);
+  }
+}
+
+// The first blank as a glyph, the rest as its repetition; the cursor ends
+// as after that many glyphs.
+void Painter::repeated_blanks(int x, int last, int y) {
+  put_glyph(want(x, y), x, y);
+  if (last + 1 == w_ && !term_.autowrap_off) {
+    ansi::autowrap_off(out_);
+    term_.autowrap_off = true;
+  }
+  ansi::repeat_last(out_, last - x);
+  if (last + 1 < w_) {
+    term_.x = last + 1;
+  } else {
+    term_.cursor_known = false;
+    term_.row_only = true;
   }
 }
 
@@ -260,11 +304,10 @@ void Painter::erase_tail(std::size_t first_changed, bool whole_screen) {
 
 int Painter::head_cost(std::size_t end) const {
   int cost = 0;
-  char utf8[4];
   for (std::size_t i = 0; i < end; ++i) {
     const Cell& c = wanted_.cells[i];
     if (!c.written) return kNever;
-    if (!changed(i) && !(c == kErased)) cost += glyph_bytes(c, utf8);
+    if (!changed(i) && !(c == kErased)) cost += glyphs_.of(c).size;
   }
   return cost;
 }
@@ -315,9 +358,9 @@ std::size_t render_capacity(std::size_t cells) { return cells * kMostPerCell + k
 // update ends near the cursor and the rendition it leaves is the one the
 // next echo there will want.
 void render(GridView shown, GridView wanted, Coord cursor, TerminalState& term, std::string& out,
-            std::span<const std::uint8_t> rows) {
+            std::span<const std::uint8_t> rows, const TerminalProfile& profile) {
   const std::size_t start = out.size();
-  Painter p(shown, wanted, term, out);
+  Painter p(shown, wanted, term, out, profile);
   // An erase of the rest of the screen pays when at least a row's worth of
   // cells there turns blank; below that, erases within rows are cheaper to
   // find. The whole screen is erased (ED 2, no move) instead when sending

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/model/screen_model.h"
+#include "platform/posix/screen/glyph_bytes.h"
+#include "platform/posix/terminfo/terminfo.h"
 #include "platform/types.h"
 
 namespace platform::posix {
@@ -35,6 +37,17 @@ struct GridView {
   std::span<const Cell> cells;  // width * height, row by row
 };
 
+// What the terminal can be sent: its capabilities and its character set.
+// Without back colour
+// erase an erase is used only where the erased cells are to take the
+// default colours; blanks in a colour are sent as spaces (or one space
+// repeated by REP). Bright colours on a terminal of fewer than 16 are drawn
+// in their dark half.
+struct TerminalProfile {
+  TerminalCaps caps = kAssumedCaps;
+  const GlyphBytes* glyphs = &GlyphBytes::utf8();
+};
+
 // The most bytes render can append for a grid of that many cells, so that a
 // buffer reserved once never grows.
 std::size_t render_capacity(std::size_t cells);
@@ -45,6 +58,6 @@ std::size_t render_capacity(std::size_t cells);
 // the rows whose flag in rows is set are looked at (every row when rows is
 // empty). Appends nothing when the terminal already shows everything.
 void render(GridView shown, GridView wanted, Coord cursor, TerminalState& term, std::string& out,
-            std::span<const std::uint8_t> rows = {});
+            std::span<const std::uint8_t> rows = {}, const TerminalProfile& profile = {});
 
 }  // namespace platform::posix

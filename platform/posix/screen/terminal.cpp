@@ -11,6 +11,8 @@
 #include <new>
 
 #include "platform/posix/screen/ansi.h"
+#include "platform/posix/screen/drawn_rows.h"
+#include "platform/posix/screen/locale_glyphs.h"
 #include "platform/posix/system/wake_pipe.h"
 #include "platform/posix/system/write_all.h"
 
@@ -160,8 +162,17 @@ void Terminal::start(ScreenModel& model) {
   // back.
   started_ = true;
   state_ = TerminalState{};
+  profile_.caps = terminal_caps_from_environment();
+  profile_.glyphs = &glyphs_;
+  charset();
   // The answers can only be read from a terminal in key mode.
   if (key_mode_) ansi::start_queries(pending_);
+}
+
+const Charset& Terminal::charset() {
+  if (!charset_taken_ && charset_.open(locale_codeset())) glyphs_ = glyphs_in(charset_);
+  charset_taken_ = true;
+  return charset_;
 }
 
 void Terminal::take_kitty_answer() {
@@ -260,7 +271,11 @@ SmallRect Terminal::visible() const {
 // since the shell puts its own modes back while the program is stopped.
 void Terminal::follow_job_control(ScreenModel& model) {
   if (g_stop_asked.exchange(false) && key_mode_ && !suspended_) {
-    if (started_) draw(model);
+    // The shell's report of the stop goes below the drawing, as after an exit.
+    if (started_) {
+      draw(model);
+      if (drawn_) leave_drawing();
+    }
     terminal_emergency_restore();
     g_kitty_pushed.store(false);
     g_modify_other_keys.store(false);
@@ -333,7 +348,7 @@ void Terminal::draw_changes(ScreenModel& model) {
     const GridView wanted = wanted_view(model, rows);
     const Coord cursor{static_cast<std::int16_t>(model.cursor().X - view_.left),
                        static_cast<std::int16_t>(model.cursor().Y - view_.top)};
-    render(shown, wanted, cursor, state_, out_, rows);
+    render(shown, wanted, cursor, state_, out_, rows, profile_);
     const auto w = static_cast<std::size_t>(view_.width);
     for (std::size_t y = 0; y < static_cast<std::size_t>(view_.height); ++y) {
       if (rows.empty() || rows[y] != 0) {
@@ -342,6 +357,7 @@ void Terminal::draw_changes(ScreenModel& model) {
       }
     }
     drawn_ = true;
+    left_ = false;
   }
   model.clear_dirty();
   write_update();
@@ -379,8 +395,27 @@ bool Terminal::enter_key_mode() {
   return key_mode_;
 }
 
+void Terminal::leave_drawing() {
+  const int below =
+      first_row_below(GridView{view_.width, view_.height, std::span<const Cell>(shown_)});
+  left_ = true;
+  line_open_ = false;
+  if (below < 0) return;
+  std::string out;
+  ansi::select_attribute(out, nullptr, kErased.attr);
+  if (below < view_.height) {
+    ansi::cursor_position(out, 0, below);
+  } else {
+    ansi::cursor_position(out, 0, view_.height - 1);
+    ansi::next_line(out);
+  }
+  write_all(kOut, out.data(), out.size(), nullptr);
+  forget_state();
+}
+
 bool Terminal::write_through(int fd, const char* data, std::uint32_t count,
                              std::uint32_t* written) {
+  if (drawn_ && !left_ && count > 0) leave_drawing();
   if (state_.autowrap_off) {
     std::string on;
     ansi::autowrap_on(on);
@@ -391,13 +426,28 @@ bool Terminal::write_through(int fd, const char* data, std::uint32_t count,
   bool ok = write_all(fd, data, count, &done);
   const int saved = errno;
   if (written) *written = static_cast<std::uint32_t>(done);
-  if (done > 0) forget_cursor();
+  if (done > 0) {
+    forget_cursor();
+    line_open_ = data[done - 1] != '\n';
+  }
   errno = saved;
   return ok;
 }
 
+// After text written straight through, a model changed in its cursor alone
+// is not drawn: the cursor stays after that text.
 void Terminal::restore(ScreenModel& model) {
-  if (started_ && !suspended_) flush(model);
+  if (started_ && !suspended_) {
+    const auto& rows = model.dirty_rows();
+    if (!left_ || std::find(rows.begin(), rows.end(), 1) != rows.end()) flush(model);
+    if (!left_ && drawn_) {
+      leave_drawing();
+    } else if (line_open_) {
+      std::string end;
+      ansi::next_line(end);
+      write_all(kOut, end.data(), end.size(), nullptr);
+    }
+  }
   terminal_emergency_restore();
   started_ = false;
   key_mode_ = false;

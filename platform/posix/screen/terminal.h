@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/model/screen_model.h"
+#include "platform/posix/charset/charset.h"
 #include "platform/posix/screen/renderer.h"
 #include "platform/posix/screen/viewport.h"
 
@@ -23,8 +24,13 @@ class Terminal {
   // in with the keys, whenever they come. Until the cursor's answer the
   // model's cursor is at the top-left and the terminal's is unknown, so the
   // first drawing starts with an absolute move.
+  // The terminal's description (TERM in the terminfo database) and the
+  // locale's character set are read here, once.
   void start(ScreenModel& model);
   bool started() const { return started_; }
+  // The character set the terminal shows and sends text in: the locale's,
+  // taken once, by start or before it for a terminal that only types.
+  const Charset& charset();
   // The kitty keyboard flags pushed; 0 while the terminal has said nothing
   // of the protocol, or has none.
   unsigned kitty_flags() const { return kitty_flags_; }
@@ -64,12 +70,15 @@ class Terminal {
   // handling made a line feed (CR to NL); taken once.
   std::size_t take_typed_ahead() { return std::exchange(typed_ahead_, 0); }
   // Writes straight to a terminal descriptor, with line wrap on again; the
-  // caller flushes first.
+  // caller flushes first. The first text after a drawing starts on a line
+  // of its own below everything drawn.
   bool write_through(int fd, const char* data, std::uint32_t count, std::uint32_t* written);
 
-  // Flush, colours reset, cursor shown, autowrap on, keyboard flags popped,
-  // modifyOtherKeys reset, termios as found. Runs once; later calls and the
-  // emergency path do nothing.
+  // Flush, the cursor to column 1 of the row below everything drawn (or of
+  // a fresh line after the text written straight through), colours reset,
+  // cursor shown, autowrap on, keyboard flags popped, modifyOtherKeys reset,
+  // termios as found. Runs once; later calls and the emergency path do
+  // nothing.
   void restore(ScreenModel& model);
 
  private:
@@ -86,12 +95,19 @@ class Terminal {
   // is still known.
   void forget_state();
   void write_update();
+  // The cursor to column 1 of the first row below every cell drawn that is
+  // not a blank in the default colours; a line feed on the bottom row
+  // scrolls one in.
+  void leave_drawing();
 
   bool started_ = false;
   bool key_mode_ = false;
   std::size_t typed_ahead_ = 0;
-  bool suspended_ = false;       // put back for a stop, not taken again yet
-  bool drawn_ = false;           // a flush has moved the terminal's cursor
+  bool suspended_ = false;  // put back for a stop, not taken again yet
+  bool drawn_ = false;      // a flush has moved the terminal's cursor
+  bool charset_taken_ = false;
+  bool left_ = false;            // the cursor left the drawing for text written through
+  bool line_open_ = false;       // that text did not end with a line feed
   bool kitty_pending_ = false;   // the push goes out with the next flush
   bool modify_pending_ = false;  // so does modifyOtherKeys
   bool modify_other_keys_ = false;
@@ -104,6 +120,9 @@ class Terminal {
   Viewport view_;
   bool erased_ = false;
   TerminalState state_;
+  Charset charset_;
+  GlyphBytes glyphs_;
+  TerminalProfile profile_;
   std::string pending_;  // queries and switches to send ahead of the next update
   std::string out_;
 };

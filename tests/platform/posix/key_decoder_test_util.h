@@ -46,6 +46,7 @@ class KeyDecoder final : platform::posix::KeySink, platform::posix::AnswerSink {
   void expect_version_reply(bool expect) { decoder_.expect_version_reply(expect); }
   void set_modify_other_keys(bool on) { decoder_.set_modify_other_keys(on); }
   void expect_answers(bool expect) { decoder_.expect_answers(expect); }
+  void set_charset(const platform::posix::TypedSet* set) { decoder_.set_charset(set); }
 
   bool pop(InputRecord& record) { return queue_.pop(record); }
   std::size_t queued() const { return queue_.size(); }

@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/posix/charset/charset.h"
+#include "platform/posix/screen/locale_glyphs.h"
+
 namespace platform::posix {
 namespace {
 
@@ -253,5 +256,124 @@ TEST(Renderer, FullScreenStaysWithinTheReservedCapacity) {
   EXPECT_EQ(sgr, wanted.cells.size());
 }
 
+}  // namespace
+}  // namespace platform::posix
+
+namespace platform::posix {
+namespace {
+
+constexpr TerminalCaps kXterm{true, true, true, 256};
+constexpr TerminalCaps kScreen{false, false, false, 8};
+constexpr TerminalCaps kKitty{false, true, true, 256};  // no bce, but ECH and REP
+constexpr TerminalCaps kNoBceEch{false, true, false, 256};
+
+struct ProfileCase {
+  const char* name;
+  TerminalCaps caps;
+  std::string bytes;
+};
+
+std::string rendered(const Grid& shown, const Grid& wanted, Coord cursor, TerminalState term,
+                     const TerminalCaps& caps) {
+  std::string out;
+  render(shown.view(), wanted.view(), cursor, term, out, {}, TerminalProfile{caps});
+  return out;
+}
+
+// The drill's question window on an erased screen: twelve cyan cells a row,
+// a text in its second row, the cursor after it.
+TEST(RendererProfiles, AColouredWindowIsWholeWithAndWithoutBackColourErase) {
+  const Grid shown = grid(20, 3).blank(0, 2);
+  Grid wanted = shown;
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 4; x < 16; ++x) wanted.put(x, y, ' ', kCyan);
+  }
+  wanted.text(6, 1, "7*8=", kCyan);
+  const ProfileCase cases[] = {
+      {"bce: erases in the colour (today's bytes)", kXterm,
+       "    \x1b[37;46m\x1b[12X\x1b[3;5H\x1b[12X\x1b[2;5H  7*8=      \x1b[6D"},
+      {"no bce, no ECH, no REP: spaces", kScreen,
+       "    \x1b[37;46m            \x1b[3;5H            \x1b[2;5H  7*8=      \x1b[6D"},
+      {"no bce, REP: one space repeated", kKitty,
+       "    \x1b[37;46m \x1b[11b\x1b[3;5H \x1b[11b\x1b[2;5H  7*8= \x1b[5b\x1b[6D"},
+  };
+  for (const ProfileCase& c : cases) {
+    EXPECT_EQ(rendered(shown, wanted, {10, 1}, at(0, 0), c.caps), c.bytes) << c.name;
+  }
+  EXPECT_EQ(rendered(shown, wanted, {10, 1}, at(0, 0), kXterm),
+            rendered(shown, wanted, {10, 1}, at(0, 0), kAssumedCaps));
+}
+
+// One changed stretch of blanks on a row of 20, the cursor at the row's
+// start and in the window's colours.
+struct BlankCase {
+  const char* name;
+  TerminalCaps caps;
+  Grid wanted;
+  std::string bytes;
+};
+
+TEST(RendererProfiles, AnEraseOnlyWhereItLeavesTheColoursWanted) {
+  const Grid shown = grid(20, 1).text(0, 0, "0123456789ABCDEFGHIJ", kCyan);
+  const Grid to_end = grid(20, 1).text(0, 0, "0123456789ABCDEFGHIJ", kCyan).blank(0, 0, kCyan);
+  const Grid inside = Grid(to_end).put(19, 0, 'J', kCyan);
+  const Grid to_end_default = grid(20, 1).blank(0, 0);
+  const Grid inside_default = Grid(to_end_default).put(19, 0, 'J');
+  const BlankCase cases[] = {
+      {"to the row's end, bce: EL", kXterm, to_end, "\x1b[K"},
+      {"to the row's end, no bce: spaces, wrap off first", kScreen, to_end,
+       "                   \x1b[?7l \r"},
+      {"to the row's end, no bce, REP", kKitty, to_end, " \x1b[?7l\x1b[19b\r"},
+      {"inside the row, bce: ECH", kXterm, inside, "\x1b[19X"},
+      {"inside the row, bce but no ECH: spaces", TerminalCaps{true, false, false, 8}, inside,
+       "                   \r"},
+      {"inside the row, no bce, ECH and REP: REP", kKitty, inside, " \x1b[18b\r"},
+      {"inside the row, no bce, no REP: spaces", kNoBceEch, inside, "                   \r"},
+      {"default colours to the screen's end, no bce: ED", kScreen, to_end_default, "\x1b[m\x1b[2J"},
+      {"default colours inside the row, no bce: ECH", kNoBceEch, inside_default,
+       "\x1b[m\x1b[19X\x1b[19C\x1b[?7lJ\r"},
+  };
+  for (const BlankCase& c : cases) {
+    EXPECT_EQ(rendered(shown, c.wanted, {0, 0}, at(0, 0, kCyan), c.caps), c.bytes) << c.name;
+  }
+}
+
+// "Ошибка" and "№1" in code page 866, drawn in the terminal's set: a
+// character the set lacks takes one column as '?'.
+TEST(RendererProfiles, GlyphsGoOutInTheTerminalsCharacterSet) {
+  const Grid wanted = grid(10, 1).text(0, 0,
+                                       "\x8E\xE8\xA8\xA1\xAA\xA0 \xFC"
+                                       "1");
+  struct Case {
+    const char* set;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"UTF-8",
+       "\xd0\x9e\xd1\x88\xd0\xb8\xd0\xb1\xd0\xba\xd0\xb0 \xe2\x84\x96"
+       "1"},
+      {"KOI8-R", "\xef\xdb\xc9\xc2\xcb\xc1 ?1"},
+      {"CP1251",
+       "\xce\xf8\xe8\xe1\xea\xe0 \xb9"
+       "1"},
+  };
+  for (const Case& c : cases) {
+    Charset set;
+    ASSERT_TRUE(set.open(c.set));
+    const GlyphBytes glyphs = glyphs_in(set);
+    TerminalState term = kHome;
+    std::string out;
+    render(grid(10, 1).view(), wanted.view(), {9, 0}, term, out, {}, {kXterm, &glyphs});
+    EXPECT_EQ(out, c.bytes) << c.set;
+  }
+}
+
+// Fewer than 16 colours: the bright half of the palette drawn dark, so
+// that no SGR 90-97 or 100-107 goes out.
+TEST(RendererProfiles, BrightColoursOnAnEightColourTerminalAreTheirDarkHalf) {
+  const Grid wanted = grid().put(0, 0, 'x', 0xC9).put(1, 0, 'y', 0x49);
+  EXPECT_EQ(rendered(grid(), wanted, {2, 0}, kHome, kXterm), "\x1b[94;101mx\x1b[41my");
+  EXPECT_EQ(rendered(grid(), wanted, {2, 0}, kHome, kScreen), "\x1b[34;41mxy");
+}
 }  // namespace
 }  // namespace platform::posix

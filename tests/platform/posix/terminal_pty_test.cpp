@@ -215,6 +215,19 @@ int loop_child(const std::string& scenario) {
   return presses(1, deadline) == "2" ? kAllWell : 53;
 }
 
+// Text written straight to the terminal after a drawing (standard error
+// is the same terminal), the last of it without a line end.
+int through_child() {
+  std::uint32_t n = 0;
+  if (!WriteConsoleOutputCharacterA(1, "B", 1, {3, 2}, &n)) return 60;
+  if (!SetConsoleCursorPosition(1, {0, 0})) return 61;
+  if (!WriteFile(2, "oops\n", 5, &n) || n != 5) return 62;
+  if (!WriteFile(2, "no end", 6, &n) || n != 6) return 63;
+  // Moves the model's cursor alone: not drawn over the text above.
+  if (!SetConsoleCursorPosition(1, {5, 1})) return 64;
+  return kAllWell;
+}
+
 // The program side of a session, run in place of the tests when the test
 // binary is started again as the program.
 int run_child(const std::string& scenario) {
@@ -224,6 +237,7 @@ int run_child(const std::string& scenario) {
   if (scenario == "xterm-exit") return xterm_child(false);
   if (scenario == "xterm-interrupt") return xterm_child(true);
   if (scenario == "raw") return raw_read_child();
+  if (scenario == "through") return through_child();
   if (scenario.starts_with("loop-")) return loop_child(scenario);
   return 1;
 }
@@ -247,6 +261,12 @@ class PtyChild {
     dup2(slave_, 2);
     setenv(kChildEnv, scenario, 1);
     unsetenv("SSH_TTY");
+    // The bytes expected are those for a terminal with the 16 colours and
+    // back colour erase, in UTF-8.
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
     execl("/proc/self/exe", "platform_tests", nullptr);
     _exit(127);
   }
@@ -327,8 +347,10 @@ TEST(TerminalPty, LegacyTerminal) {
   child.type("8\x13\x19\x1a\x1c\x11\x1b[D\xd0\xb6\r");
   EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
   // The queries and the cell in one write, then the cursor moved to where
-  // the terminal reported it, nothing echoed, then the exit reset.
-  EXPECT_EQ(child.after(kQueries), cell + "\x1b[5;10H" + kExitReset);
+  // the terminal reported it, nothing echoed, then, the cell being on the
+  // bottom row, the cursor to a fresh row scrolled in below it (the line
+  // feed sent as CR LF by the terminal's output modes), then the exit reset.
+  EXPECT_EQ(child.after(kQueries), cell + "\x1b[5;10H" + "\x1b[m\x1b[12H\r\r\n" + kExitReset);
   EXPECT_EQ(child.mode_changes(), "");
 }
 
@@ -421,6 +443,17 @@ TEST(TerminalPty, RedirectedInputEndsAfterItsBytes) {
   EXPECT_EQ(child.got().find("\x1b[6n"), std::string::npos) << "no terminal to ask";
 }
 
+// The text goes below the drawing, on a line of its own, and the end
+// leaves the cursor on a fresh line after it (the terminal's output modes
+// send each line feed as CR LF).
+TEST(TerminalPty, TextWrittenStraightThroughGoesBelowTheDrawing) {
+  PtyChild child("through");
+  ASSERT_TRUE(child.started());
+  EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
+  const std::string cell = "\x1b[3;4H\x1b[mB\x1b[H";
+  EXPECT_EQ(child.after(cell), std::string("\x1b[m\x1b[4Hoops\r\nno end\r\r\n") + kExitReset);
+}
+
 struct LoopCase {
   const char* scenario;
   std::string typed_first;  // before anything is drawn: arrives while the program presents
@@ -451,8 +484,9 @@ TEST(TerminalPty, PresentThenWait) {
       child.type(std::string_view(key, 1));
     }
     EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
-    // Nothing between the cell and the reset at the end: no drawing in a wait.
-    EXPECT_EQ(child.after(cell), kExitReset);
+    // Nothing between the cell and the end but the cursor put below it, on
+    // row 4, and the reset: no drawing in a wait.
+    EXPECT_EQ(child.after(cell), std::string("\x1b[m\x1b[4H") + kExitReset);
   }
 }
 

@@ -1,0 +1,29 @@
+#include "platform/posix/screen/drawn_rows.h"
+
+#include "platform/model/glyphs.h"
+
+namespace platform::posix {
+namespace {
+
+constexpr std::uint16_t kDefaultColours = 0x07;
+
+bool shows_something(const Cell& c) {
+  return c.written && ((c.attr & 0xFF) != kDefaultColours || glyph(c.ch, c.page) != U' ');
+}
+
+}  // namespace
+
+int first_row_below(GridView shown) {
+  for (int y = shown.height - 1; y >= 0; --y) {
+    for (int x = 0; x < shown.width; ++x) {
+      if (shows_something(
+              shown.cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(shown.width) +
+                          static_cast<std::size_t>(x)])) {
+        return y + 1;
+      }
+    }
+  }
+  return -1;
+}
+
+}  // namespace platform::posix

@@ -1,0 +1,13 @@
+// Where the drawing on the terminal ends: what text written after it, and
+// the shell's prompt after the program, must not land in.
+#pragma once
+
+#include "platform/posix/screen/renderer.h"
+
+namespace platform::posix {
+
+// The row after the lowest one holding a cell that shows something: a
+// glyph, or a blank in other than the default colours; -1 when none does.
+int first_row_below(GridView shown);
+
+}  // namespace platform::posix

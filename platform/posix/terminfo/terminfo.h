@@ -1,0 +1,54 @@
+// The terminal's description from the terminfo database: what the renderer
+// needs to know of a terminal that may lack a feature it would otherwise
+// use. The compiled entry is read here, in both its formats, with no
+// terminal library.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform::posix {
+
+struct TerminalCaps {
+  // bce: an erase fills the cells in the background colour that is set;
+  // without it they take the terminal's default colours.
+  bool back_color_erase = true;
+  // ech: erasing a count of cells from the cursor (CSI n X).
+  bool erase_chars = true;
+  // rep: repeating the last glyph a count of times (CSI n b).
+  bool repeat_char = false;
+  // colors: how many colours SGR can select; 16 and more take the bright
+  // colours (SGR 90-97, 100-107), fewer draw them as their dark half.
+  int colors = 16;
+
+  bool operator==(const TerminalCaps&) const = default;
+};
+
+// What a terminal with no description is taken to have: erases in the
+// background colour, ECH, the 16 colours; no REP.
+inline constexpr TerminalCaps kAssumedCaps{};
+
+// The capabilities of a compiled entry (the legacy format, magic 0432, or
+// the one with 32-bit numbers, magic 01036); nothing when the bytes are not
+// a whole entry.
+std::optional<TerminalCaps> parse_terminfo(std::span<const std::uint8_t> entry);
+
+// The folders searched for a description, in order: $TERMINFO,
+// ~/.terminfo, each of $TERMINFO_DIRS (an empty one is the system's), the
+// system's. A null or empty argument is an unset variable.
+std::vector<std::string> terminfo_folders(const char* terminfo, const char* home,
+                                          const char* terminfo_dirs);
+
+// The description of the terminal named term in those folders, under both
+// layouts (x/xterm and 78/xterm); the first file found is the one read.
+// kAssumedCaps for a name that is empty, has a '/', names no entry or
+// names a file that is no whole entry.
+TerminalCaps find_terminal_caps(const char* term, const std::vector<std::string>& folders);
+
+// The same for the environment's TERM and search variables.
+TerminalCaps terminal_caps_from_environment();
+
+}  // namespace platform::posix

@@ -1,0 +1,110 @@
+// Finding the terminal's compiled description: the folders of the search
+// order, the two layouts of a folder, and the file read whole.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/posix/terminfo/terminfo.h"
+
+namespace platform::posix {
+namespace {
+
+// Where the system keeps its database: /etc for the administrator's own
+// entries, then the ones the distributions install.
+constexpr std::array<const char*, 4> kSystemFolders = {"/etc/terminfo", "/lib/terminfo",
+                                                       "/usr/share/terminfo", "/usr/lib/terminfo"};
+// The largest entry the compiler writes; a longer file is no entry.
+constexpr std::size_t kMostEntryBytes = 32768;
+// Longer names are no terminal's.
+constexpr std::size_t kMostNameBytes = 256;
+
+bool set(const char* value) { return value != nullptr && value[0] != '\0'; }
+
+void add_system_folders(std::vector<std::string>& folders) {
+  for (const char* f : kSystemFolders) folders.emplace_back(f);
+}
+
+// The whole file, or nothing when it cannot be read (a folder of that
+// name, say); a file larger than an entry can be is read no further than
+// that.
+std::optional<std::vector<std::uint8_t>> read_file(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes(
+      std::min(static_cast<std::size_t>(st.st_size), kMostEntryBytes + 1));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  bytes.resize(got);
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<std::string> terminfo_folders(const char* terminfo, const char* home,
+                                          const char* terminfo_dirs) {
+  std::vector<std::string> folders;
+  if (set(terminfo)) folders.emplace_back(terminfo);
+  if (set(home)) folders.emplace_back(std::string(home) + "/.terminfo");
+  if (set(terminfo_dirs)) {
+    const char* p = terminfo_dirs;
+    for (;;) {
+      const char* end = std::strchr(p, ':');
+      const std::size_t n = end ? static_cast<std::size_t>(end - p) : std::strlen(p);
+      if (n == 0) {
+        add_system_folders(folders);
+      } else {
+        folders.emplace_back(p, n);
+      }
+      if (!end) break;
+      p = end + 1;
+    }
+  }
+  add_system_folders(folders);
+  return folders;
+}
+
+TerminalCaps find_terminal_caps(const char* term, const std::vector<std::string>& folders) {
+  if (!set(term) || std::strchr(term, '/') != nullptr || std::strlen(term) > kMostNameBytes ||
+      term[0] == '.') {
+    return kAssumedCaps;
+  }
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
+  for (const std::string& folder : folders) {
+    for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
+      const std::optional<std::vector<std::uint8_t>> bytes =
+          read_file(folder + "/" + sub + "/" + term);
+      if (!bytes) continue;
+      // The first file found answers, whole or not.
+      if (bytes->size() > kMostEntryBytes) return kAssumedCaps;
+      return parse_terminfo(*bytes).value_or(kAssumedCaps);
+    }
+  }
+  return kAssumedCaps;
+}
+
+TerminalCaps terminal_caps_from_environment() {
+  return find_terminal_caps(
+      std::getenv("TERM"),
+      terminfo_folders(std::getenv("TERMINFO"), std::getenv("HOME"), std::getenv("TERMINFO_DIRS")));
+}
+
+}  // namespace platform::posix
