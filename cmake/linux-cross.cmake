@@ -29,3 +29,4 @@ endif()
 
 # The Debian architecture of the package cpack makes.
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TABLEDRILL_DEBIAN_ARCH})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS /usr/${TABLEDRILL_LINUX_TRIPLET}/lib)

@@ -65,15 +65,22 @@ void end_by_signal(int signo) {
   raise(signo);
 }
 
-const void* faulting_instruction(int signo, const siginfo_t* info, const FaultContext& context) {
+const void* faulting_instruction(int signo, const siginfo_t* info, const FaultContext& context,
+                                 const void* ucontext) {
 #if defined(__x86_64__) || defined(__i386__)
   // int3 reports the instruction after the one-byte breakpoint.
   if (signo == SIGTRAP && info->si_code == SI_KERNEL) {
     return reinterpret_cast<const void*>(context.Ip - 1);
   }
+  if (signo == SIGFPE) {
+    if (const std::uintptr_t x87 = posix::x87_faulting_instruction(ucontext)) {
+      return reinterpret_cast<const void*>(x87);
+    }
+  }
 #else
   (void)signo;
   (void)info;
+  (void)ucontext;
 #endif
   return reinterpret_cast<const void*>(context.Ip);
 }
@@ -151,7 +158,7 @@ void on_fault(int signo, siginfo_t* info, void* ucontext) {
   FaultContext context = posix::context_from_ucontext(ucontext);
   context.SegSs = posix::on_program_stack(context.Sp) ? kProgramStack : kForeignStack;
   // The context, too, names the faulting instruction, as for any fault.
-  const void* instruction = faulting_instruction(signo, info, context);
+  const void* instruction = faulting_instruction(signo, info, context, ucontext);
   context.Ip = reinterpret_cast<std::uintptr_t>(instruction);
   FaultRecord record = record_for(signo, info, instruction, ucontext);
   ExceptionPointers fault{&record, &context};

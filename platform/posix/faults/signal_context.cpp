@@ -106,6 +106,17 @@ X86Registers x86_registers(const void* ucontext) {
   }
   return r;
 }
+
+std::uintptr_t x87_faulting_instruction(const void* ucontext) {
+  constexpr int kX87FloatingPointError = 16;  // #MF; SSE faults are #XM, 19
+  const auto& m = static_cast<const ucontext_t*>(ucontext)->uc_mcontext;
+  if (m.gregs[REG_TRAPNO] != kX87FloatingPointError || m.fpregs == nullptr) return 0;
+#if defined(__x86_64__)
+  return static_cast<std::uintptr_t>(m.fpregs->rip);
+#else
+  return static_cast<std::uintptr_t>(m.fpregs->ipoff);
+#endif
+}
 #endif
 
 }  // namespace platform::posix

@@ -16,6 +16,10 @@ std::uintptr_t access_kind(const void* ucontext);
 #if defined(__x86_64__) || defined(__i386__)
 // The general registers, in the instruction set's encoding order.
 X86Registers x86_registers(const void* ucontext);
+// For a fault of the x87 unit, which the processor raises at the next
+// floating-point instruction, the address of the x87 instruction that
+// caused it; 0 for any other fault.
+std::uintptr_t x87_faulting_instruction(const void* ucontext);
 #endif
 
 }  // namespace platform::posix
