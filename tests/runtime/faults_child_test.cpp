@@ -57,6 +57,10 @@ std::string not_carried(const std::string& kind) {
   if (kind == "intdiv" && kChildAbi == "aarch64") {
     return "64-bit Arm's division by zero gives 0, without a fault";
   }
+  if (kind == "intovf" && kUnderWine) {
+    return "Wine reports every divide error as a division by zero (Windows itself gives "
+           "STATUS_INTEGER_OVERFLOW here)";
+  }
   if (kind == "intovf" && kChildIsArm) {
     return "Arm's division of the most negative number by -1 gives that number, without a fault";
   }
