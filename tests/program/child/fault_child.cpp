@@ -148,6 +148,8 @@ FAULT_ROUTINE void run_illegal_instruction() {
   asm volatile("ud2");  // faults here
 #elif defined(__aarch64__) || defined(__arm__)
   asm volatile("udf #0");                        // faults here
+#else
+  __builtin_trap();
 #endif
 }
 // end:illegal
