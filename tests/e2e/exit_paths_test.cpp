@@ -303,6 +303,12 @@ TEST_P(RealUseWayOut, EndsAsItShouldAndLeavesTheTerminalAsFound) {
 #if defined(__SANITIZE_ADDRESS__)
   if (use.no_asan) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
 #endif
+#if defined(E2E_UNDER_QEMU)
+  if (use.no_asan) GTEST_SKIP() << "qemu-user needs more address space than the limit";
+  if (std::string(use.name) == "SigrtFirst") {
+    GTEST_SKIP() << "qemu-user keeps the first real-time signal for itself";
+  }
+#endif
   const std::string program = std::string("'") + TABLEDRILL_EXE + "' " + use.redirect;
   const std::string command = std::string("ulimit -c 0; ") + use.setup +
                               (use.then ? program + "; " + use.then : " exec " + program);
