@@ -99,7 +99,8 @@ endfunction()
 
 # The hand-written pieces for a processor are chosen here, as the system's
 # backend is: TABLEDRILL_ABI names the processor with its calling convention
-# (x86_64, win64, win32, aarch64), TABLEDRILL_CPU the processor family (x86).
+# (x86_64, win64, i686, win32, aarch64, armhf), TABLEDRILL_CPU the processor
+# family (x86, arm).
 string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" tabledrill_processor)
 set(TABLEDRILL_ABI other)
 set(TABLEDRILL_CPU other)
@@ -118,9 +119,21 @@ elseif(tabledrill_processor MATCHES "^(i[3-6]86|x86)$")
   set(TABLEDRILL_CPU x86)
   if(WIN32)
     set(TABLEDRILL_ABI win32)
+  else()
+    set(TABLEDRILL_ABI i686)
   endif()
 elseif(tabledrill_processor MATCHES "^(aarch64|arm64)$")
   set(TABLEDRILL_ABI aarch64)
+elseif(tabledrill_processor MATCHES "^arm")
+  set(TABLEDRILL_ABI armhf)
+  set(TABLEDRILL_CPU arm)
+  # GCC's Thumb code keeps its frame pointer below the locals, where no
+  # chain can be followed, and its Arm code saves no return address in a
+  # leaf: Arm code with the full frame of the old procedure call standard
+  # (frame pointer, stack pointer, return address, pc) in every routine.
+  # Every routine gets an unwind entry, as on the other processors, so that
+  # an exception unwinds through a routine that faulted.
+  set(TABLEDRILL_FRAME_POINTERS -fno-omit-frame-pointer -marm -mapcs-frame -funwind-tables)
 endif()
 
 # For each piece, the file of that name in <dir>/arch/<abi>/, else in

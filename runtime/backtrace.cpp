@@ -14,13 +14,20 @@ const BackTraceStrFuncType BackTraceStrFunc = SysBackTraceStr;
 namespace {
 
 // Where the report's addresses count from. A 32-bit address fits the 8
-// digits whole, as the format was made for. A 64-bit one does not: it is
-// given as the offset into the image, the same from run to run and what
-// addr2line takes. The module handle is the one the start-up recorded, so
-// that a report after a fault inside the loader does not ask the loader.
+// digits whole, as the format was made for: it is given as the address the
+// linker gave the code, which is the address itself where the image stays
+// where it was linked, and what addr2line takes where the system moved it
+// (a position-independent program). A 64-bit one does not fit: it is given
+// as the offset into the image, the same from run to run and what addr2line
+// takes. The module handle is the one the start-up recorded, so that a
+// report after a fault inside the loader does not ask the loader.
 std::uintptr_t report_origin() {
-  if constexpr (sizeof(void*) <= sizeof(std::uint32_t)) return 0;
-  return main_instance != 0 ? main_instance : platform::GetModuleHandleA(nullptr);
+  const std::uintptr_t module =
+      main_instance != 0 ? main_instance : platform::GetModuleHandleA(nullptr);
+  if constexpr (sizeof(void*) <= sizeof(std::uint32_t)) {
+    return module - platform::GetLinkedImageBase(module);
+  }
+  return module;
 }
 
 }  // namespace

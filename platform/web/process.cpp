@@ -16,6 +16,8 @@ std::uint32_t GetTickCount() { return static_cast<std::uint32_t>(tabledrill_page
 // which is its own image.
 std::uintptr_t GetModuleHandleA(const char*) { return 0; }
 
+std::uintptr_t GetLinkedImageBase(std::uintptr_t) { return 0; }
+
 // The page keeps the screen, report and all, after the end.
 void HoldConsoleAtExit(bool) {}
 

@@ -94,6 +94,17 @@ void expect_modes_changed(const PtySession& session) {
       << "the program should have switched the keypad to application mode";
 }
 
+// What the program wrote. Under qemu-user, a signal that ends the program
+// with a core dump is followed by a line of qemu's own, which is left out.
+std::string program_transcript(const PtySession& session) {
+  std::string t = session.transcript();
+#if defined(E2E_UNDER_QEMU)
+  const std::size_t qemu = t.rfind("qemu: uncaught target signal ");
+  if (qemu != std::string::npos && t.find("\r\n", qemu) == t.size() - 2) t.erase(qemu);
+#endif
+  return t;
+}
+
 void expect_left_as_found(PtySession& session, const ExitStatus& expected) {
   const auto status = session.wait_exit();
   ASSERT_TRUE(status.has_value()) << "still running\n" << session.describe();
@@ -101,7 +112,7 @@ void expect_left_as_found(PtySession& session, const ExitStatus& expected) {
       << "ended with " << *status << ", expected " << expected << "\n"
       << session.describe();
   EXPECT_EQ(mode_changes(session.modes_at_start(), session.modes()), "");
-  EXPECT_EQ(modes_left_changed(session.transcript()), "") << session.describe();
+  EXPECT_EQ(modes_left_changed(program_transcript(session)), "") << session.describe();
 }
 
 bool cyan_at(const VtermScreen& s, int col, int row) {
@@ -292,6 +303,12 @@ TEST_P(RealUseWayOut, EndsAsItShouldAndLeavesTheTerminalAsFound) {
 #if defined(__SANITIZE_ADDRESS__)
   if (use.no_asan) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
 #endif
+#if defined(E2E_UNDER_QEMU)
+  if (use.no_asan) GTEST_SKIP() << "qemu-user needs more address space than the limit";
+  if (std::string(use.name) == "SigrtFirst") {
+    GTEST_SKIP() << "qemu-user keeps the first real-time signal for itself";
+  }
+#endif
   const std::string program = std::string("'") + TABLEDRILL_EXE + "' " + use.redirect;
   const std::string command = std::string("ulimit -c 0; ") + use.setup +
                               (use.then ? program + "; " + use.then : " exec " + program);
@@ -358,7 +375,9 @@ struct ChildFault {
 const ChildFault kChildFaults[] = {
     {"console-nullwrite", exit_code(216), 216},
     {"console-declined", killed_by(SIGSEGV), 0},
-#if defined(__x86_64__)
+// The foreign stack is set up in x86-64 code; the programs under qemu are
+// of other processors.
+#if defined(__x86_64__) && !defined(E2E_UNDER_QEMU)
     {"console-foreign", killed_by(SIGSEGV), 0},
 #endif
 };

@@ -30,12 +30,27 @@ TEST(HexStr, EightUpperCaseDigitsOfTheImageOffset) {
   EXPECT_EQ(BackTraceStrFunc, &SysBackTraceStr);
 }
 
-// Saved frames as the frame pointer chain lays them out: the caller's frame,
-// then the return address.
+// Saved frames as the frame pointer chain lays them out, and where a frame
+// pointer points into them: on x86 and 64-bit Arm at the caller's frame
+// pointer, then the return address; on 32-bit Arm at the saved pc, below it
+// the return address, the stack pointer and the caller's frame pointer.
 struct Frame {
+#if defined(__arm__)
+  void* next;
+  const void* stack;
+  const void* addr;
+  const void* pc;
+  void* pointer() { return &pc; }
+#else
   void* next;
   const void* addr;
+  void* pointer() { return &next; }
+#endif
 };
+
+// Above every frame, and no address a program can read.
+constexpr std::uintptr_t kUnreadableAddress =
+    sizeof(void*) == 8 ? static_cast<std::uintptr_t>(0xFFFF800000000000u) : 0xFFFFFFF0u;
 
 class FrameWalk : public ::testing::Test {
  protected:
@@ -54,7 +69,7 @@ class FrameWalk : public ::testing::Test {
     frames_.assign(static_cast<std::size_t>(count), Frame{});
     for (int i = 0; i < count; ++i) {
       frames_[i].addr = code_at(0x1000 + static_cast<std::uintptr_t>(i));
-      frames_[i].next = i + 1 < count ? &frames_[i + 1] : nullptr;
+      frames_[i].next = i + 1 < count ? frames_[i + 1].pointer() : nullptr;
     }
   }
 
@@ -81,7 +96,7 @@ class FrameWalk : public ::testing::Test {
 
 TEST_F(FrameWalk, WritesOneLinePerFrameUntilTheChainEnds) {
   chain(3);
-  EXPECT_EQ(walk(&frames_[0], platform::kFileTypePipe),
+  EXPECT_EQ(walk(frames_[0].pointer(), platform::kFileTypePipe),
             (std::vector<std::string>{"  $00001000", "  $00001001", "  $00001002"}));
   EXPECT_TRUE(walk(nullptr, platform::kFileTypePipe).empty());
 }
@@ -89,28 +104,27 @@ TEST_F(FrameWalk, WritesOneLinePerFrameUntilTheChainEnds) {
 TEST_F(FrameWalk, StopsAtANilAddressOrAFrameThatDoesNotRise) {
   chain(4);
   frames_[2].addr = nullptr;
-  EXPECT_EQ(walk(&frames_[0], platform::kFileTypePipe).size(), 2u);
+  EXPECT_EQ(walk(frames_[0].pointer(), platform::kFileTypePipe).size(), 2u);
   chain(4);
-  frames_[1].next = &frames_[0];
-  EXPECT_EQ(walk(&frames_[0], platform::kFileTypePipe).size(), 2u);
+  frames_[1].next = frames_[0].pointer();
+  EXPECT_EQ(walk(frames_[0].pointer(), platform::kFileTypePipe).size(), 2u);
 }
 
 TEST_F(FrameWalk, LimitsTheLinesByTheKindOfStream) {
   chain(20);
-  EXPECT_EQ(walk(&frames_[0], platform::kFileTypeChar).size(), 9u);
-  EXPECT_EQ(walk(&frames_[0], platform::kFileTypePipe).size(), 20u);
+  EXPECT_EQ(walk(frames_[0].pointer(), platform::kFileTypeChar).size(), 9u);
+  EXPECT_EQ(walk(frames_[0].pointer(), platform::kFileTypePipe).size(), 20u);
   chain(300);
-  EXPECT_EQ(walk(&frames_[0], platform::kFileTypeChar).size(), 9u);
-  EXPECT_EQ(walk(&frames_[0], platform::kFileTypePipe).size(), 257u);
+  EXPECT_EQ(walk(frames_[0].pointer(), platform::kFileTypeChar).size(), 9u);
+  EXPECT_EQ(walk(frames_[0].pointer(), platform::kFileTypePipe).size(), 257u);
 }
 
 TEST_F(FrameWalk, FaultWhileReadingAFrameEndsTheWalkQuietly) {
   chain(2);
-  // Above every frame of the chain, and no address a program can read.
-  frames_[1].next = reinterpret_cast<void*>(std::uintptr_t{0xFFFF800000000000u});
+  frames_[1].next = reinterpret_cast<void*>(kUnreadableAddress);
   program_stack_segment = platform::GetStackSegment();
   Install_Exception_Handlers();
-  const auto lines = walk(&frames_[0], platform::kFileTypePipe);
+  const auto lines = walk(frames_[0].pointer(), platform::kFileTypePipe);
   Remove_Exception_Handlers();
   // The fault the walk took is done with; its error stays for the check.
   Runtime.ExceptLevel = 0;

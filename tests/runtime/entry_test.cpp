@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/exceptions.h"
+#include "platform/frames.h"
 #include "platform/headless/testing.h"
 #include "runtime/errors.h"
 #include "runtime/exitpath.h"
@@ -22,9 +23,12 @@ const void* seen_link = reinterpret_cast<const void*>(1);
 const void* seen_return = nullptr;
 
 [[gnu::noinline]] void record_own_frame() {
-  void* const* frame = static_cast<void* const*>(__builtin_frame_address(0));
-  seen_link = frame[0];
-  seen_return = frame[1];
+  const platform::CallFrame own{reinterpret_cast<const void*>(&record_own_frame),
+                                __builtin_frame_address(0)};
+  platform::CallFrame caller{nullptr, reinterpret_cast<void*>(1)};
+  if (!platform::GetCallerFrame(own, &caller)) return;
+  seen_link = caller.frame;
+  seen_return = caller.address;
 }
 
 TEST(CallOutermost, TheRoutinesFrameEndsTheChainAndReturnsIntoTheTrampoline) {

@@ -5,6 +5,7 @@
 // with the exception's code instead of a signal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -15,6 +16,10 @@
 #ifndef FAULT_CHILD_IMAGE
 #define FAULT_CHILD_IMAGE FAULT_CHILD_PATH
 #endif
+// The binutils of the child's processor.
+#ifndef FAULT_CHILD_ADDR2LINE
+#define FAULT_CHILD_ADDR2LINE "/usr/bin/addr2line"
+#endif
 
 namespace {
 
@@ -24,10 +29,51 @@ constexpr bool kUnderWine = true;
 constexpr bool kUnderWine = false;
 #endif
 
+#if defined(FAULT_CHILD_UNDER_QEMU)
+constexpr bool kUnderQemu = true;
+#else
+constexpr bool kUnderQemu = false;
+#endif
+
 // The child's processor and calling convention, as the build names them.
 const std::string kChildAbi = FAULT_CHILD_ABI;
-const bool kChildHasX87 = kChildAbi == "x86_64" || kChildAbi == "win64" || kChildAbi == "win32";
 const bool kChildIsX86_64 = kChildAbi == "x86_64" || kChildAbi == "win64";
+const bool kChildIsX86 = kChildIsX86_64 || kChildAbi == "i686" || kChildAbi == "win32";
+const bool kChildIsArm = kChildAbi == "aarch64" || kChildAbi == "armhf";
+
+// Why the child's processor, or the emulator it runs under, cannot give the
+// fault kind; empty when it can.
+std::string not_carried(const std::string& kind) {
+  const bool floating = kind == "fltdiv" || kind == "fltovf" || kind == "x87div";
+  if (floating && kChildIsArm) {
+    return "Arm's floating-point units trap no exception on the cores this runs on (and not "
+           "under qemu): the result is an infinity";
+  }
+  if (kind == "x87div" && !kChildIsX86) return "no x87 unit";
+  // 32-bit x86 Linux code does its floating-point arithmetic on the x87.
+  if (floating && kChildIsX86 && kUnderQemu) {
+    return "qemu-user's x86 emulation raises no floating-point exception";
+  }
+  if (kind == "intdiv" && kChildAbi == "aarch64") {
+    return "64-bit Arm's division by zero gives 0, without a fault";
+  }
+  if (kind == "intovf" && kUnderWine) {
+    return "Wine reports every divide error as a division by zero (Windows itself gives "
+           "STATUS_INTEGER_OVERFLOW here)";
+  }
+  if (kind == "intovf" && kChildIsArm) {
+    return "Arm's division of the most negative number by -1 gives that number, without a fault";
+  }
+  return "";
+}
+
+// The run-time error of a fault kind on the child's processor, where it
+// differs from the table's: an Arm program's privileged instruction is an
+// undefined one to the kernel, which does not tell them apart.
+int expected_error(const std::string& kind, int error) {
+  if (kind == "privileged" && kChildIsArm) return 216;
+  return error;
+}
 // Reported addresses are offsets into the image where an address has 64
 // bits; addr2line wants them where the image is linked (0 for an ELF
 // program, the image base for a Windows one). The 32-bit report gives the
@@ -52,9 +98,9 @@ std::vector<std::string> report_lines(const std::string& output) {
 }
 
 struct Markers {
-  int begin = 0;   // "// begin:kind"
-  int end = 0;     // "// end:kind"
-  int faults = 0;  // "// faults here" between them
+  int begin = 0;            // "// begin:kind"
+  int end = 0;              // "// end:kind"
+  std::vector<int> faults;  // "// faults here" between them (one per processor)
 };
 
 Markers marker_lines(const std::string& kind) {
@@ -66,10 +112,14 @@ Markers marker_lines(const std::string& kind) {
     if (line == "// begin:" + kind) m.begin = number;
     if (line == "// end:" + kind) m.end = number;
     if (m.begin != 0 && m.end == 0 && line.find("// faults here") != std::string::npos) {
-      m.faults = number;
+      m.faults.push_back(number);
     }
   }
   return m;
+}
+
+bool is_fault_line(const Markers& markers, int line) {
+  return std::find(markers.faults.begin(), markers.faults.end(), line) != markers.faults.end();
 }
 
 // The ImageBase objdump gives for a Windows image; 0 for an ELF one.
@@ -87,7 +137,7 @@ std::string resolve(const std::string& hex) {
   char address[32];
   std::snprintf(address, sizeof address, "0x%llx", base + std::stoull(hex, nullptr, 16));
   const auto lines =
-      runtime_test::command_output_lines({"/usr/bin/addr2line", "-e", FAULT_CHILD_IMAGE, address});
+      runtime_test::command_output_lines({FAULT_CHILD_ADDR2LINE, "-e", FAULT_CHILD_IMAGE, address});
   return lines.empty() ? std::string() : lines[0];
 }
 
@@ -135,15 +185,16 @@ struct FaultCase {
 // the faulting instruction, the fault routine's caller, the return into the
 // entry's trampoline, and the empty line.
 constexpr FaultCase kFaults[] = {
-    {"intdiv", 200}, {"nullwrite", 216},  {"fltdiv", 200},  {"fltovf", 205},
-    {"x87div", 200}, {"breakpoint", 255}, {"illegal", 216}, {"wildwrite", 216},
+    {"intdiv", 200}, {"intovf", 215}, {"privileged", 218}, {"nullwrite", 216},  {"wildwrite", 216},
+    {"fltdiv", 200}, {"fltovf", 205}, {"x87div", 200},     {"breakpoint", 255}, {"illegal", 216},
 };
 
 class FaultReport : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultReport, NamesTheFaultingInstructionAndEndsWithItsError) {
-  const FaultCase c = GetParam();
-  if (std::string(c.kind) == "x87div" && !kChildHasX87) GTEST_SKIP() << "no x87 unit";
+  const FaultCase param = GetParam();
+  if (const std::string why = not_carried(param.kind); !why.empty()) GTEST_SKIP() << why;
+  const FaultCase c{param.kind, expected_error(param.kind, param.error)};
   const ChildEnd end = run_fault_child(c.kind);
   ASSERT_TRUE(end.exited) << "signal " << end.signal << (end.timed_out ? ", timed out" : "");
   EXPECT_EQ(end.exit_code, c.error);
@@ -160,8 +211,14 @@ TEST_P(FaultReport, NamesTheFaultingInstructionAndEndsWithItsError) {
   EXPECT_EQ(lines[4], "");
 
   const Markers markers = marker_lines(c.kind);
-  ASSERT_NE(markers.faults, 0) << c.kind;
-  EXPECT_EQ(line_in(resolve(address), "fault_child.cpp"), markers.faults) << resolve(address);
+  ASSERT_FALSE(markers.faults.empty()) << c.kind;
+  // 32-bit Arm's division by zero is raised inside the C library, by GCC's
+  // division routine: the address is there, the walk goes on from the
+  // dividing routine's caller.
+  if (!(c.kind == std::string("intdiv") && kChildAbi == "armhf")) {
+    EXPECT_TRUE(is_fault_line(markers, line_in(resolve(address), "fault_child.cpp")))
+        << resolve(address);
+  }
   EXPECT_NE(line_in(resolve(lines[3].substr(3)), "arch/" + kChildAbi + "/outermost.S"), -1)
       << "the walk should end in the entry's trampoline: " << resolve(lines[3].substr(3));
 }

@@ -12,8 +12,13 @@ bool cpu_has_sse() { return __builtin_cpu_supports("sse"); }
 bool cpu_has_mmx() { return __builtin_cpu_supports("mmx"); }
 
 void run_sse_probe_instruction() {
-  // Spelt as bytes so that its length is certain: 0F 57 C0.
+  // Spelt as bytes so that its length is certain: 0F 57 C0. Code built
+  // without SSE (32-bit x86 Linux) keeps nothing in xmm0.
+#if defined(__SSE__)
   asm volatile(".byte 0x0f, 0x57, 0xc0" : : : "xmm0");
+#else
+  asm volatile(".byte 0x0f, 0x57, 0xc0");
+#endif
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// The program's load address.
+// The program's load address: how far it was moved from its linked
+// addresses (0 for an image that is not position-independent).
 #include <link.h>
 
 #include "platform/process.h"
@@ -20,5 +21,7 @@ std::uintptr_t GetModuleHandleA(const char* name) {
   dl_iterate_phdr(take_first, &bias);
   return bias;
 }
+
+std::uintptr_t GetLinkedImageBase(std::uintptr_t) { return 0; }
 
 }  // namespace platform

@@ -267,7 +267,7 @@ class PtyChild {
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("LC_ALL");
     unsetenv("LC_CTYPE");
-    execl("/proc/self/exe", "platform_tests", nullptr);
+    execl(PTY_CHILD_EXE, "platform_tests", nullptr);
     _exit(127);
   }
   ~PtyChild() {

@@ -30,8 +30,9 @@ FAULT_ROUTINE void divide_integer_by_zero() {
 // end:intdiv
 
 // begin:intovf
-// The one quotient that does not fit: WebAssembly traps on it as a result
-// that does not fit, Linux reports it as a division by zero.
+// The one quotient that does not fit. WebAssembly traps on it as a result
+// that does not fit; x86 raises the divide error of a division by zero, which
+// the fault handling tells apart by the operands.
 FAULT_ROUTINE void divide_integer_with_overflow() {
   volatile int dividend = INT_MIN;
   volatile int divisor = -1;
@@ -39,6 +40,20 @@ FAULT_ROUTINE void divide_integer_with_overflow() {
   (void)quotient;
 }
 // end:intovf
+
+// begin:privileged
+FAULT_ROUTINE void run_privileged_instruction() {
+  volatile int framed = 0;
+  (void)framed;
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("hlt");  // faults here
+#elif defined(__aarch64__)
+  asm volatile("mrs x0, sctlr_el1" : : : "x0");  // faults here
+#elif defined(__arm__)
+  asm volatile("mrc p15, 0, r0, c1, c0, 0" : : : "r0");  // faults here
+#endif
+}
+// end:privileged
 
 // begin:nullwrite
 FAULT_ROUTINE void write_through_null() {
@@ -118,7 +133,9 @@ FAULT_ROUTINE void hit_breakpoint() {
 #if defined(__x86_64__) || defined(__i386__)
   asm volatile("int3");  // faults here
 #elif defined(__aarch64__)
-  asm volatile("brk #0");
+  asm volatile("brk #0");                        // faults here
+#elif defined(__arm__)
+  asm volatile("bkpt #0");                               // faults here
 #endif
 }
 // end:breakpoint
@@ -129,6 +146,8 @@ FAULT_ROUTINE void run_illegal_instruction() {
   (void)framed;
 #if defined(__x86_64__) || defined(__i386__)
   asm volatile("ud2");  // faults here
+#elif defined(__aarch64__) || defined(__arm__)
+  asm volatile("udf #0");                        // faults here
 #else
   __builtin_trap();
 #endif
@@ -216,6 +235,7 @@ struct Kind {
 constexpr Kind kKinds[] = {
     {"intdiv", divide_integer_by_zero},
     {"intovf", divide_integer_with_overflow},
+    {"privileged", run_privileged_instruction},
     {"nullwrite", write_through_null},
     {"wildwrite", write_out_of_bounds},
     {"nullcall", call_through_null},
