@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace platform::posix {
+namespace platform::terminal {
 
 class CsiParams {
  public:
@@ -28,4 +28,4 @@ class CsiParams {
   std::array<std::array<int, kMaxSubs>, kMaxFields> values_{};
 };
 
-}  // namespace platform::posix
+}  // namespace platform::terminal

@@ -1,11 +1,11 @@
-#include "platform/posix/keys/key_decoder.h"
+#include "platform/terminal/keys/key_decoder.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "platform/common/cp866.h"
 
-namespace platform::posix {
+namespace platform::terminal {
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
@@ -294,4 +294,4 @@ void KeyDecoder::emit(const keys::KeyCode& key, Event event, std::uint32_t extra
 // The sink cannot be full: has_room() is checked per byte.
 void KeyDecoder::push(const InputRecord& record) { keys_->key(record); }
 
-}  // namespace platform::posix
+}  // namespace platform::terminal

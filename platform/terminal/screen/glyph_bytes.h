@@ -9,7 +9,7 @@
 
 #include "platform/model/screen_model.h"
 
-namespace platform::posix {
+namespace platform::terminal {
 
 class GlyphBytes {
  public:
@@ -36,4 +36,4 @@ class GlyphBytes {
   std::array<Glyph, kPages * 256> table_;
 };
 
-}  // namespace platform::posix
+}  // namespace platform::terminal

@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/platform/posix/key_decoder_test_util.h"
+#include "tests/platform/terminal/keys/key_decoder_test_util.h"
 
 namespace key_decoder_test {
 namespace {
 
 struct Answers {
   std::optional<unsigned> kitty;
-  std::optional<platform::posix::CursorReport> cursor;
+  std::optional<platform::terminal::CursorReport> cursor;
   bool device_attributes = false;
 };
 
@@ -148,10 +148,10 @@ TEST(StartupAnswers, TheLongWaitEndsWithTheAnswers) {
   KeyDecoder decoder;
   decoder.expect_answers(true);
   decoder.feed(bytes_of("\x1b"), 0);
-  EXPECT_EQ(decoder.deadline(), platform::posix::KeyDecoder::kAnswerWaitMs);
-  decoder.expire(platform::posix::KeyDecoder::kAnswerWaitMs - 1);
+  EXPECT_EQ(decoder.deadline(), platform::terminal::KeyDecoder::kAnswerWaitMs);
+  decoder.expire(platform::terminal::KeyDecoder::kAnswerWaitMs - 1);
   EXPECT_EQ(drain(decoder), std::vector<Rec>{});
-  decoder.expire(platform::posix::KeyDecoder::kAnswerWaitMs);
+  decoder.expire(platform::terminal::KeyDecoder::kAnswerWaitMs);
   EXPECT_EQ(drain(decoder), tap(27, 1, 27));
   decoder.expect_answers(false);
   decoder.feed(bytes_of("\x1b"), 5000);

@@ -2,7 +2,7 @@
 // and a full record queue.
 #include <string>
 
-#include "tests/platform/posix/key_decoder_test_util.h"
+#include "tests/platform/terminal/keys/key_decoder_test_util.h"
 
 namespace key_decoder_test {
 namespace {

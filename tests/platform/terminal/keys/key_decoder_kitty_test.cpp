@@ -3,7 +3,7 @@
 // the terminal's replies to queries.
 #include <string>
 
-#include "tests/platform/posix/key_decoder_test_util.h"
+#include "tests/platform/terminal/keys/key_decoder_test_util.h"
 
 namespace key_decoder_test {
 namespace {
@@ -145,7 +145,7 @@ TEST(KeyDecoderReplies, RepliesAreTakenOutOfTheKeyStream) {
   EXPECT_EQ(decoder.take_kitty_flags(), std::nullopt);
   EXPECT_TRUE(decoder.take_device_attributes());
   EXPECT_FALSE(decoder.take_device_attributes());
-  const std::optional<platform::posix::ModeReport> mode = decoder.take_mode_report();
+  const std::optional<platform::terminal::ModeReport> mode = decoder.take_mode_report();
   ASSERT_TRUE(mode.has_value());  // the later report wins
   EXPECT_EQ(mode->mode, 2026);
   EXPECT_EQ(mode->value, 0);
@@ -156,7 +156,7 @@ TEST(KeyDecoderReplies, CursorReportOnlyWhileOneIsAwaited) {
   KeyDecoder decoder;
   decoder.expect_cursor_report(true);
   EXPECT_TRUE(decode(decoder, "\x1b[1;2R").empty());
-  const std::optional<platform::posix::CursorReport> report = decoder.take_cursor_report();
+  const std::optional<platform::terminal::CursorReport> report = decoder.take_cursor_report();
   ASSERT_TRUE(report.has_value());
   EXPECT_EQ(report->row, 1);
   EXPECT_EQ(report->column, 2);
@@ -166,7 +166,7 @@ TEST(KeyDecoderReplies, CursorReportOnlyWhileOneIsAwaited) {
   EXPECT_EQ(decoder.take_cursor_report(), std::nullopt);
   // The DEC form cannot be a key and is always a report.
   EXPECT_TRUE(decode(decoder, "\x1b[?24;80;1R").empty());
-  const std::optional<platform::posix::CursorReport> dec = decoder.take_cursor_report();
+  const std::optional<platform::terminal::CursorReport> dec = decoder.take_cursor_report();
   ASSERT_TRUE(dec.has_value());
   EXPECT_EQ(dec->row, 24);
   EXPECT_EQ(dec->column, 80);

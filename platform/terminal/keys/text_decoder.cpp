@@ -1,6 +1,6 @@
-#include "platform/posix/keys/text_decoder.h"
+#include "platform/terminal/keys/text_decoder.h"
 
-namespace platform::posix {
+namespace platform::terminal {
 
 void TextDecoder::use(const TypedSet* set) {
   set_ = set;
@@ -37,4 +37,4 @@ TextDecoder::Step TextDecoder::push_held(std::uint8_t byte) {
   return first ? Step::kInvalid : Step::kRejected;
 }
 
-}  // namespace platform::posix
+}  // namespace platform::terminal

@@ -15,21 +15,21 @@
 
 #include "platform/common/ring_queue.h"
 #include "platform/console_input.h"
-#include "platform/posix/keys/key_decoder.h"
+#include "platform/terminal/keys/key_decoder.h"
 
 namespace key_decoder_test {
 
 using platform::InputRecord;
-using platform::posix::CursorReport;
-using platform::posix::ModeReport;
-using platform::posix::SecondaryAttributes;
-using platform::posix::TerminalVersion;
+using platform::terminal::CursorReport;
+using platform::terminal::ModeReport;
+using platform::terminal::SecondaryAttributes;
+using platform::terminal::TerminalVersion;
 
 // A decoder whose records and answers wait here to be taken.
-class KeyDecoder final : platform::posix::KeySink, platform::posix::AnswerSink {
+class KeyDecoder final : platform::terminal::KeySink, platform::terminal::AnswerSink {
  public:
   static constexpr std::size_t kQueueCapacity = 64;
-  static constexpr std::size_t kMaxSequence = platform::posix::KeyDecoder::kMaxSequence;
+  static constexpr std::size_t kMaxSequence = platform::terminal::KeyDecoder::kMaxSequence;
 
   KeyDecoder() = default;
   KeyDecoder(const KeyDecoder&) = delete;
@@ -46,7 +46,7 @@ class KeyDecoder final : platform::posix::KeySink, platform::posix::AnswerSink {
   void expect_version_reply(bool expect) { decoder_.expect_version_reply(expect); }
   void set_modify_other_keys(bool on) { decoder_.set_modify_other_keys(on); }
   void expect_answers(bool expect) { decoder_.expect_answers(expect); }
-  void set_charset(const platform::posix::TypedSet* set) { decoder_.set_charset(set); }
+  void set_charset(const platform::terminal::TypedSet* set) { decoder_.set_charset(set); }
 
   bool pop(InputRecord& record) { return queue_.pop(record); }
   std::size_t queued() const { return queue_.size(); }
@@ -79,7 +79,7 @@ class KeyDecoder final : platform::posix::KeySink, platform::posix::AnswerSink {
   std::optional<ModeReport> mode_;
   std::optional<SecondaryAttributes> secondary_;
   std::optional<TerminalVersion> version_;
-  platform::posix::KeyDecoder decoder_{*this, *this};
+  platform::terminal::KeyDecoder decoder_{*this, *this};
 };
 
 constexpr std::uint32_t E = platform::kEnhancedKey;

@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "platform/common/utf8.h"
-#include "platform/posix/charset/typed_set.h"
+#include "platform/terminal/charset/typed_set.h"
 
-namespace platform::posix {
+namespace platform::terminal {
 
 class TextDecoder {
  public:
@@ -35,4 +35,4 @@ class TextDecoder {
   char32_t ch_ = 0;
 };
 
-}  // namespace platform::posix
+}  // namespace platform::terminal

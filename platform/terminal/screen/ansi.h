@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::posix::ansi {
+namespace platform::terminal::ansi {
 
 // SGR 0, DECTCEM show, DECAWM on, numeric keypad: what the terminal is left
 // in at exit.
@@ -60,4 +60,4 @@ extern const std::string_view kModifyOtherKeysReset;
 // Pushes flags onto the kitty keyboard flag stack.
 void kitty_push(std::string& out, unsigned flags);
 
-}  // namespace platform::posix::ansi
+}  // namespace platform::terminal::ansi

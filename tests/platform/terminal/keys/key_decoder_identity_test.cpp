@@ -3,12 +3,12 @@
 // once xterm's modifyOtherKeys mode is on.
 #include <string>
 
-#include "tests/platform/posix/key_decoder_test_util.h"
+#include "tests/platform/terminal/keys/key_decoder_test_util.h"
 
 namespace key_decoder_test {
 namespace {
 
-using platform::posix::SecondaryAttributes;
+using platform::terminal::SecondaryAttributes;
 
 constexpr std::uint32_t kTimeout = platform::keys::kEscapeTimeoutMs;
 const std::vector<Rec> kEscape = tap(27, 1, 27);

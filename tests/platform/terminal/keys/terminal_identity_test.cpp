@@ -1,12 +1,12 @@
 // Which answers to the identification queries turn on xterm's
 // modifyOtherKeys mode: xterm's own, and nothing that merely resembles it.
-#include "platform/posix/keys/terminal_identity.h"
+#include "platform/terminal/keys/terminal_identity.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-namespace platform::posix {
+namespace platform::terminal {
 namespace {
 
 struct IdentityCase {
@@ -61,4 +61,4 @@ TEST(TerminalIdentity, OnlyXtermGetsModifyOtherKeys) {
 }
 
 }  // namespace
-}  // namespace platform::posix
+}  // namespace platform::terminal

@@ -1,8 +1,8 @@
-#include "platform/posix/keys/terminal_identity.h"
+#include "platform/terminal/keys/terminal_identity.h"
 
 #include <algorithm>
 
-namespace platform::posix {
+namespace platform::terminal {
 namespace {
 
 // The DA2 kinds of xterm's decTerminalID settings: VT100, VT220, VT240,
@@ -28,4 +28,4 @@ bool speaks_modify_other_keys(const TerminalIdentity& identity) {
          a.cartridge == 0;
 }
 
-}  // namespace platform::posix
+}  // namespace platform::terminal

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "platform/model/screen_model.h"
-#include "platform/posix/screen/glyph_bytes.h"
-#include "platform/posix/terminfo/terminfo.h"
+#include "platform/terminal/screen/glyph_bytes.h"
+#include "platform/terminal/terminfo/terminal_caps.h"
 #include "platform/types.h"
 
-namespace platform::posix {
+namespace platform::terminal {
 
 // What the terminal is known to be in; updated by render.
 struct TerminalState {
@@ -60,4 +60,4 @@ std::size_t render_capacity(std::size_t cells);
 void render(GridView shown, GridView wanted, Coord cursor, TerminalState& term, std::string& out,
             std::span<const std::uint8_t> rows = {}, const TerminalProfile& profile = {});
 
-}  // namespace platform::posix
+}  // namespace platform::terminal

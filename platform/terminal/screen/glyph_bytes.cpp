@@ -1,11 +1,11 @@
-#include "platform/posix/screen/glyph_bytes.h"
+#include "platform/terminal/screen/glyph_bytes.h"
 
 #include <algorithm>
 
 #include "platform/common/utf8.h"
 #include "platform/model/glyphs.h"
 
-namespace platform::posix {
+namespace platform::terminal {
 
 static_assert(static_cast<std::size_t>(Page::kAsciiOnly) + 1 == GlyphBytes::kPages);
 
@@ -30,4 +30,4 @@ const GlyphBytes& GlyphBytes::utf8() {
   return table;
 }
 
-}  // namespace platform::posix
+}  // namespace platform::terminal

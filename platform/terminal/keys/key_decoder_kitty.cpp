@@ -1,9 +1,9 @@
 // Keys named by a Unicode code point or a kitty functional code (the kitty
 // keyboard protocol, xterm's modifyOtherKeys), and the modifier state.
 #include "platform/common/cp866.h"
-#include "platform/posix/keys/key_decoder.h"
+#include "platform/terminal/keys/key_decoder.h"
 
-namespace platform::posix {
+namespace platform::terminal {
 namespace {
 
 // Lock bits do not count as Shift, Alt or Ctrl.
@@ -121,4 +121,4 @@ std::uint32_t KeyDecoder::modifier_state(int mods) const {
   return state;
 }
 
-}  // namespace platform::posix
+}  // namespace platform::terminal

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "platform/common/redirected_keys.h"
-#include "tests/platform/posix/key_decoder_test_util.h"
+#include "tests/platform/terminal/keys/key_decoder_test_util.h"
 
 namespace key_decoder_test {
 namespace {

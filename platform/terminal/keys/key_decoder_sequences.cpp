@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "platform/common/cp866.h"
-#include "platform/posix/keys/key_decoder.h"
+#include "platform/terminal/keys/key_decoder.h"
 
-namespace platform::posix {
+namespace platform::terminal {
 namespace {
 
 bool is_intermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
@@ -179,4 +179,4 @@ std::optional<KeyDecoder::Event> KeyDecoder::event_of(const CsiParams& p, int fi
   }
 }
 
-}  // namespace platform::posix
+}  // namespace platform::terminal

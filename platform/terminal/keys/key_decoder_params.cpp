@@ -1,6 +1,6 @@
-#include "platform/posix/keys/key_decoder_params.h"
+#include "platform/terminal/keys/key_decoder_params.h"
 
-namespace platform::posix {
+namespace platform::terminal {
 
 bool CsiParams::parse(std::span<const std::uint8_t> text) {
   for (auto& field : values_) field.fill(-1);
@@ -36,4 +36,4 @@ int CsiParams::get(int field, int sub, int fallback) const {
   return has(field, sub) ? values_[field][sub] : fallback;
 }
 
-}  // namespace platform::posix
+}  // namespace platform::terminal

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/posix/keys/key_decoder.h"
+#include "platform/terminal/keys/key_decoder.h"
 
-namespace platform::posix {
+namespace platform::terminal {
 
 struct TerminalIdentity {
   // The answer to XTVERSION is xterm's own ("XTerm(379)"); empty while
@@ -28,4 +28,4 @@ void take_version(TerminalIdentity& identity, std::string_view text);
 // XTVERSION, and cartridge 0.
 bool speaks_modify_other_keys(const TerminalIdentity& identity);
 
-}  // namespace platform::posix
+}  // namespace platform::terminal

@@ -1,12 +1,12 @@
-#include "platform/posix/screen/renderer.h"
+#include "platform/terminal/screen/renderer.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "platform/model/glyphs.h"
-#include "platform/posix/screen/ansi.h"
+#include "platform/terminal/screen/ansi.h"
 
-namespace platform::posix {
+namespace platform::terminal {
 namespace {
 
 // CUP with two 5-digit numbers, a full SGR, the longest glyph.
@@ -395,4 +395,4 @@ void render(GridView shown, GridView wanted, Coord cursor, TerminalState& term, 
   }
 }
 
-}  // namespace platform::posix
+}  // namespace platform::terminal

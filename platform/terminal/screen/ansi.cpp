@@ -1,8 +1,8 @@
-#include "platform/posix/screen/ansi.h"
+#include "platform/terminal/screen/ansi.h"
 
 #include <charconv>
 
-namespace platform::posix::ansi {
+namespace platform::terminal::ansi {
 namespace {
 
 constexpr std::string_view kCsi = "\x1b[";
@@ -139,4 +139,4 @@ void kitty_push(std::string& out, unsigned flags) {
   out.push_back('u');
 }
 
-}  // namespace platform::posix::ansi
+}  // namespace platform::terminal::ansi

@@ -8,7 +8,7 @@
 
 #include "platform/common/utf8.h"
 
-namespace platform::posix {
+namespace platform::terminal {
 
 class TypedSet {
  public:
@@ -26,4 +26,4 @@ class TypedSet {
   ~TypedSet() = default;
 };
 
-}  // namespace platform::posix
+}  // namespace platform::terminal

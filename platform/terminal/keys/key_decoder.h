@@ -16,10 +16,10 @@
 
 #include "platform/common/key_tables.h"
 #include "platform/console_input.h"
-#include "platform/posix/keys/key_decoder_params.h"
-#include "platform/posix/keys/text_decoder.h"
+#include "platform/terminal/keys/key_decoder_params.h"
+#include "platform/terminal/keys/text_decoder.h"
 
-namespace platform::posix {
+namespace platform::terminal {
 
 // Replies of the terminal to queries, taken out of the key stream.
 struct CursorReport {
@@ -198,4 +198,4 @@ class KeyDecoder {
   AnswerSink* answers_;
 };
 
-}  // namespace platform::posix
+}  // namespace platform::terminal
