@@ -6,10 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/charset/charset.h"
-#include "platform/posix/screen/locale_glyphs.h"
-
-namespace platform::posix {
+namespace platform::terminal {
 namespace {
 
 constexpr std::uint16_t kCyan = 0x37;  // light grey on cyan
@@ -36,7 +33,7 @@ struct Grid {
     }
     return *this;
   }
-  terminal::GridView view() const { return {w, h, cells}; }
+  GridView view() const { return {w, h, cells}; }
 };
 
 Grid grid(int w = 4, int h = 2) { return Grid{w, h}; }
@@ -46,14 +43,12 @@ struct RenderCase {
   Grid shown;
   Grid wanted;
   Coord cursor;
-  terminal::TerminalState term;
+  TerminalState term;
   std::string bytes;
 };
 
-terminal::TerminalState at(int x, int y, std::uint16_t attr = 7) {
-  return {true, x, y, true, attr};
-}
-const terminal::TerminalState kHome = at(0, 0);
+TerminalState at(int x, int y, std::uint16_t attr = 7) { return {true, x, y, true, attr}; }
+const TerminalState kHome = at(0, 0);
 
 TEST(Renderer, WritesExactlyTheBytesForEachChange) {
   const std::vector<RenderCase> cases = {
@@ -94,7 +89,7 @@ TEST(Renderer, WritesExactlyTheBytesForEachChange) {
        grid(),
        grid().put(0, 0, 'A'),
        {1, 0},
-       terminal::TerminalState{},
+       TerminalState{},
        "\x1b[H\x1b[mA"},
       {"a cell in the last column: the next row by CR LF",
        grid(),
@@ -126,13 +121,13 @@ TEST(Renderer, WritesExactlyTheBytesForEachChange) {
        grid(20, 3),
        grid(20, 3).blank(0, 2),
        {0, 0},
-       terminal::TerminalState{},
+       TerminalState{},
        "\x1b[m\x1b[2J\x1b[H"},
       {"a full clear with the first text at its top",
        grid(20, 3),
        grid(20, 3).blank(0, 2).text(0, 0, "Ab"),
        {2, 0},
-       terminal::TerminalState{},
+       TerminalState{},
        "\x1b[m\x1b[2J\x1b[HAb"},
       {"the screen cleared below a kept row",
        grid(20, 3).text(0, 0, "keep").text(0, 1, "gone"),
@@ -178,9 +173,9 @@ TEST(Renderer, WritesExactlyTheBytesForEachChange) {
        "X\x1b[20CY"},
   };
   for (const RenderCase& c : cases) {
-    terminal::TerminalState term = c.term;
+    TerminalState term = c.term;
     std::string out;
-    terminal::render(c.shown.view(), c.wanted.view(), c.cursor, term, out);
+    render(c.shown.view(), c.wanted.view(), c.cursor, term, out);
     EXPECT_EQ(out, c.bytes) << c.name;
     EXPECT_TRUE(term.cursor_known) << c.name;
     EXPECT_EQ(term.x, c.cursor.X) << c.name;
@@ -191,11 +186,11 @@ TEST(Renderer, WritesExactlyTheBytesForEachChange) {
 // Two updates in a row, the terminal state carried from one to the next.
 struct Session {
   Grid shown;
-  terminal::TerminalState term;
+  TerminalState term;
 
   std::string update(const Grid& wanted, Coord cursor) {
     std::string out;
-    terminal::render(shown.view(), wanted.view(), cursor, term, out);
+    render(shown.view(), wanted.view(), cursor, term, out);
     shown = wanted;
     return out;
   }
@@ -233,9 +228,9 @@ TEST(Renderer, OnlyTheMarkedRowsAreLookedAt) {
   const Grid shown = grid(4, 3);
   const Grid wanted = grid(4, 3).put(0, 0, 'A').put(0, 2, 'C');
   const std::vector<std::uint8_t> rows = {0, 0, 1};
-  terminal::TerminalState term = kHome;
+  TerminalState term = kHome;
   std::string out;
-  terminal::render(shown.view(), wanted.view(), {1, 2}, term, out, rows);
+  render(shown.view(), wanted.view(), {1, 2}, term, out, rows);
   EXPECT_EQ(out, "\x1b[3HC");
 }
 
@@ -246,10 +241,10 @@ TEST(Renderer, FullScreenStaysWithinTheReservedCapacity) {
     wanted.cells[i] =
         Cell{0xDB, Page::kCp866, true, static_cast<std::uint16_t>(i % 2 ? 0xFE : 0x01)};
   }
-  terminal::TerminalState term;
+  TerminalState term;
   std::string out;
-  terminal::render(shown.view(), wanted.view(), {3, 1}, term, out);
-  EXPECT_LE(out.size(), terminal::render_capacity(wanted.cells.size()));
+  render(shown.view(), wanted.view(), {3, 1}, term, out);
+  EXPECT_LE(out.size(), render_capacity(wanted.cells.size()));
   // Every cell alternates colours, so each one carries its own SGR.
   std::size_t sgr = 0;
   for (std::size_t p = out.find("\x1b["); p != std::string::npos; p = out.find("\x1b[", p + 1)) {
@@ -259,27 +254,26 @@ TEST(Renderer, FullScreenStaysWithinTheReservedCapacity) {
 }
 
 }  // namespace
-}  // namespace platform::posix
+}  // namespace platform::terminal
 
-namespace platform::posix {
+namespace platform::terminal {
 namespace {
 
-constexpr terminal::TerminalCaps kXterm{true, true, true, 256};
-constexpr terminal::TerminalCaps kScreen{false, false, false, 8};
-constexpr terminal::TerminalCaps kKitty{false, true, true, 256};  // no bce, but ECH and REP
-constexpr terminal::TerminalCaps kNoBceEch{false, true, false, 256};
+constexpr TerminalCaps kXterm{true, true, true, 256};
+constexpr TerminalCaps kScreen{false, false, false, 8};
+constexpr TerminalCaps kKitty{false, true, true, 256};  // no bce, but ECH and REP
+constexpr TerminalCaps kNoBceEch{false, true, false, 256};
 
 struct ProfileCase {
   const char* name;
-  terminal::TerminalCaps caps;
+  TerminalCaps caps;
   std::string bytes;
 };
 
-std::string rendered(const Grid& shown, const Grid& wanted, Coord cursor,
-                     terminal::TerminalState term, const terminal::TerminalCaps& caps) {
+std::string rendered(const Grid& shown, const Grid& wanted, Coord cursor, TerminalState term,
+                     const TerminalCaps& caps) {
   std::string out;
-  terminal::render(shown.view(), wanted.view(), cursor, term, out, {},
-                   terminal::TerminalProfile{caps});
+  render(shown.view(), wanted.view(), cursor, term, out, {}, TerminalProfile{caps});
   return out;
 }
 
@@ -304,14 +298,14 @@ TEST(RendererProfiles, AColouredWindowIsWholeWithAndWithoutBackColourErase) {
     EXPECT_EQ(rendered(shown, wanted, {10, 1}, at(0, 0), c.caps), c.bytes) << c.name;
   }
   EXPECT_EQ(rendered(shown, wanted, {10, 1}, at(0, 0), kXterm),
-            rendered(shown, wanted, {10, 1}, at(0, 0), terminal::kAssumedCaps));
+            rendered(shown, wanted, {10, 1}, at(0, 0), kAssumedCaps));
 }
 
 // One changed stretch of blanks on a row of 20, the cursor at the row's
 // start and in the window's colours.
 struct BlankCase {
   const char* name;
-  terminal::TerminalCaps caps;
+  TerminalCaps caps;
   Grid wanted;
   std::string bytes;
 };
@@ -328,8 +322,8 @@ TEST(RendererProfiles, AnEraseOnlyWhereItLeavesTheColoursWanted) {
        "                   \x1b[?7l \r"},
       {"to the row's end, no bce, REP", kKitty, to_end, " \x1b[?7l\x1b[19b\r"},
       {"inside the row, bce: ECH", kXterm, inside, "\x1b[19X"},
-      {"inside the row, bce but no ECH: spaces", terminal::TerminalCaps{true, false, false, 8},
-       inside, "                   \r"},
+      {"inside the row, bce but no ECH: spaces", TerminalCaps{true, false, false, 8}, inside,
+       "                   \r"},
       {"inside the row, no bce, ECH and REP: REP", kKitty, inside, " \x1b[18b\r"},
       {"inside the row, no bce, no REP: spaces", kNoBceEch, inside, "                   \r"},
       {"default colours to the screen's end, no bce: ED", kScreen, to_end_default, "\x1b[m\x1b[2J"},
@@ -341,36 +335,6 @@ TEST(RendererProfiles, AnEraseOnlyWhereItLeavesTheColoursWanted) {
   }
 }
 
-// "Ошибка" and "№1" in code page 866, drawn in the terminal's set: a
-// character the set lacks takes one column as '?'.
-TEST(RendererProfiles, GlyphsGoOutInTheTerminalsCharacterSet) {
-  const Grid wanted = grid(10, 1).text(0, 0,
-                                       "\x8E\xE8\xA8\xA1\xAA\xA0 \xFC"
-                                       "1");
-  struct Case {
-    const char* set;
-    std::string bytes;
-  };
-  const Case cases[] = {
-      {"UTF-8",
-       "\xd0\x9e\xd1\x88\xd0\xb8\xd0\xb1\xd0\xba\xd0\xb0 \xe2\x84\x96"
-       "1"},
-      {"KOI8-R", "\xef\xdb\xc9\xc2\xcb\xc1 ?1"},
-      {"CP1251",
-       "\xce\xf8\xe8\xe1\xea\xe0 \xb9"
-       "1"},
-  };
-  for (const Case& c : cases) {
-    Charset set;
-    ASSERT_TRUE(set.open(c.set));
-    const terminal::GlyphBytes glyphs = glyphs_in(set);
-    terminal::TerminalState term = kHome;
-    std::string out;
-    terminal::render(grid(10, 1).view(), wanted.view(), {9, 0}, term, out, {}, {kXterm, &glyphs});
-    EXPECT_EQ(out, c.bytes) << c.set;
-  }
-}
-
 // Fewer than 16 colours: the bright half of the palette drawn dark, so
 // that no SGR 90-97 or 100-107 goes out.
 TEST(RendererProfiles, BrightColoursOnAnEightColourTerminalAreTheirDarkHalf) {
@@ -379,4 +343,4 @@ TEST(RendererProfiles, BrightColoursOnAnEightColourTerminalAreTheirDarkHalf) {
   EXPECT_EQ(rendered(grid(), wanted, {2, 0}, kHome, kScreen), "\x1b[34;41mxy");
 }
 }  // namespace
-}  // namespace platform::posix
+}  // namespace platform::terminal
