@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/model/screen_model.h"
-#include "platform/posix/screen/renderer.h"
+#include "platform/terminal/screen/renderer.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ using platform::Cell;
 using platform::Coord;
 using platform::Page;
 using platform::ScreenModel;
-using platform::posix::GridView;
-using platform::posix::TerminalState;
+using platform::terminal::GridView;
+using platform::terminal::TerminalState;
 
 constexpr int kWidth = 80;
 constexpr int kHeight = 25;
@@ -106,7 +106,7 @@ struct Flusher {
   Flusher() {
     model.reset(kWidth, kHeight);
     shown.assign(model.cells().size(), Cell{});
-    out.reserve(platform::posix::render_capacity(shown.size()));
+    out.reserve(platform::terminal::render_capacity(shown.size()));
   }
 
   // As the terminal flushes: only the rows the model marked are looked at
@@ -114,9 +114,9 @@ struct Flusher {
   void flush() {
     out.clear();
     const std::vector<std::uint8_t>& rows = model.dirty_rows();
-    platform::posix::render(GridView{kWidth, kHeight, shown},
-                            GridView{kWidth, kHeight, model.cells()}, model.cursor(), term, out,
-                            rows);
+    platform::terminal::render(GridView{kWidth, kHeight, shown},
+                               GridView{kWidth, kHeight, model.cells()}, model.cursor(), term, out,
+                               rows);
     for (std::size_t y = 0; y < rows.size(); ++y) {
       if (rows[y] == 0) continue;
       std::copy_n(model.cells().begin() + static_cast<std::ptrdiff_t>(y * kWidth), kWidth,

@@ -25,21 +25,21 @@
 #include <span>
 
 #include "platform/common/ring_queue.h"
-#include "platform/posix/keys/key_decoder.h"
+#include "platform/terminal/keys/key_decoder.h"
 
 namespace {
 
 using platform::InputRecord;
-using platform::posix::CursorReport;
-using platform::posix::ModeReport;
-using platform::posix::SecondaryAttributes;
-using platform::posix::TerminalVersion;
+using platform::terminal::CursorReport;
+using platform::terminal::ModeReport;
+using platform::terminal::SecondaryAttributes;
+using platform::terminal::TerminalVersion;
 
 // The decoder with a small record queue for its keys; answers are dropped.
-class Decoder final : platform::posix::KeySink, platform::posix::AnswerSink {
+class Decoder final : platform::terminal::KeySink, platform::terminal::AnswerSink {
  public:
   static constexpr std::size_t kQueueCapacity = 64;
-  platform::posix::KeyDecoder d{*this, *this};
+  platform::terminal::KeyDecoder d{*this, *this};
   platform::RingQueue<InputRecord, kQueueCapacity> queue;
 
  private:
@@ -89,7 +89,7 @@ void feed_all(Decoder& decoder, std::span<const std::uint8_t> bytes, std::uint32
               Records& out) {
   while (true) {
     const std::size_t taken = decoder.d.feed(bytes, now);
-    check(decoder.d.held_bytes() <= platform::posix::KeyDecoder::kMaxSequence);
+    check(decoder.d.held_bytes() <= platform::terminal::KeyDecoder::kMaxSequence);
     InputRecord r;
     while (decoder.queue.pop(r)) {
       check_record(r);

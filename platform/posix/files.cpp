@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/model/console_read.h"
 #include "platform/posix/posix_console.h"
 #include "platform/posix/system/error_numbers.h"
 #include "platform/posix/system/write_all.h"
@@ -39,32 +40,6 @@ bool read_fd(int fd, void* buffer, std::uint32_t count, std::uint32_t* read_coun
   } while (n < 0 && errno == EINTR);
   if (n < 0) return fail_errno();
   *read_count = static_cast<std::uint32_t>(n);
-  return true;
-}
-
-// The terminal's bytes go through the key decoder here too, so that the
-// answers to the start-up queries, which may come at any time, are never
-// read as input: what a read gets is the characters of the keys pressed, as
-// a console's own read gives them. Each turn presents, then waits: a resize
-// ends the wait, and the next present draws the screen again at the new
-// size. The end of the input reads as 0 bytes.
-bool read_console_input(PosixConsole& c, void* buffer, std::uint32_t count,
-                        std::uint32_t* read_count) {
-  auto* bytes = static_cast<char*>(buffer);
-  std::uint32_t n = 0;
-  InputRecord record{};
-  while (n == 0 && count > 0) {
-    c.present();
-    while (n < count && c.input().pop(record)) {
-      const KeyEventRecord& key = record.KeyEvent;
-      if (record.EventType == kKeyEvent && key.bKeyDown && key.AsciiChar != 0) {
-        bytes[n++] = static_cast<char>(key.AsciiChar);
-      }
-    }
-    if (n > 0 || c.input().ended()) break;
-    c.fill_input(InputSource::kConsole, kWaitForInput);
-  }
-  *read_count = n;
   return true;
 }
 
@@ -111,7 +86,11 @@ bool ReadFile(Handle h, void* buffer, std::uint32_t count, std::uint32_t* read_c
   *read_count = 0;
   if (to_fd(h) < 0) return fail(kErrorInvalidHandle);
   if (c.input_source(h) == InputSource::kConsole) {
-    return read_console_input(c, buffer, count, read_count);
+    // The terminal's bytes go through the key decoder here too, so that the
+    // answers to the start-up queries, which may come at any time, are
+    // never read as input. A resize ends the wait, and the next present
+    // draws the screen again at the new size.
+    return read_console_keys(c, buffer, count, read_count);
   }
   // A read of a redirected standard input may block: what the model holds
   // is shown before it.

@@ -98,7 +98,7 @@ void KeyInput::pump_redirected(std::uint32_t wait_ms) {
 // between the read and the queue. With the queue full nothing is read:
 // the bytes wait in the terminal.
 void KeyInput::read_terminal() {
-  const std::size_t steps = input_.room() / KeyDecoder::kRecordsPerStep;
+  const std::size_t steps = input_.room() / terminal::KeyDecoder::kRecordsPerStep;
   const std::size_t want = std::min(kReadChunk, steps > 0 ? steps - 1 : 0);
   if (want == 0) return;
   std::array<std::uint8_t, kReadChunk> buffer;

@@ -8,15 +8,16 @@
 #include <cstdint>
 
 #include "platform/model/input_queue.h"
-#include "platform/posix/keys/key_decoder.h"
+#include "platform/terminal/keys/key_decoder.h"
 
 namespace platform::posix {
 
-class KeyInput final : KeySink {
+class KeyInput final : terminal::KeySink {
  public:
-  KeyInput(InputQueue& input, AnswerSink& answers) : input_(input), decoder_(*this, answers) {}
+  KeyInput(InputQueue& input, terminal::AnswerSink& answers)
+      : input_(input), decoder_(*this, answers) {}
 
-  KeyDecoder& decoder() { return decoder_; }
+  terminal::KeyDecoder& decoder() { return decoder_; }
   // The first n bytes read were typed before the key mode: each line feed
   // among them was an Enter.
   void take_typed_ahead(std::size_t n) { typed_ahead_ = n; }
@@ -35,7 +36,7 @@ class KeyInput final : KeySink {
   std::uint32_t terminal_wait(std::uint32_t wait_ms, std::uint32_t now) const;
 
   InputQueue& input_;
-  KeyDecoder decoder_;
+  terminal::KeyDecoder decoder_;
   std::size_t typed_ahead_ = 0;
 };
 

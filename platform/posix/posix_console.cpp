@@ -94,7 +94,7 @@ bool PosixConsole::fill_input(InputSource source, std::uint32_t wait_ms) {
 void PosixConsole::start_input() {
   if (input_started_) return;
   input_started_ = true;
-  KeyDecoder& decoder = key_input_.decoder();
+  terminal::KeyDecoder& decoder = key_input_.decoder();
   if (std::getenv("SSH_TTY") != nullptr) decoder.set_escape_timeout(kRemoteEscapeTimeoutMs);
   if (tty_out_) {
     start_terminal();

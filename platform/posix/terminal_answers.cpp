@@ -8,7 +8,7 @@ void TerminalAnswers::kitty_flags(unsigned) {
   decoder_->set_kitty_flags(terminal_.kitty_flags());
 }
 
-void TerminalAnswers::cursor_report(CursorReport at) {
+void TerminalAnswers::cursor_report(terminal::CursorReport at) {
   terminal_.take_cursor_answer(model_, Coord{static_cast<std::int16_t>(at.column - 1),
                                              static_cast<std::int16_t>(at.row - 1)});
 }
@@ -21,18 +21,18 @@ void TerminalAnswers::device_attributes() {
   decoder_->expect_answers(false);
 }
 
-void TerminalAnswers::secondary_attributes(const SecondaryAttributes& attributes) {
+void TerminalAnswers::secondary_attributes(const terminal::SecondaryAttributes& attributes) {
   identity_.attributes = attributes;
   follow_identity();
 }
 
-void TerminalAnswers::terminal_version(const TerminalVersion& version) {
-  take_version(identity_, version.view());
+void TerminalAnswers::terminal_version(const terminal::TerminalVersion& version) {
+  terminal::take_version(identity_, version.view());
   follow_identity();
 }
 
 void TerminalAnswers::follow_identity() {
-  if (!speaks_modify_other_keys(identity_)) return;
+  if (!terminal::speaks_modify_other_keys(identity_)) return;
   terminal_.turn_on_modify_other_keys();
   decoder_->set_modify_other_keys(terminal_.modify_other_keys());
 }

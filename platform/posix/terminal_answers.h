@@ -5,32 +5,32 @@
 #pragma once
 
 #include "platform/model/screen_model.h"
-#include "platform/posix/keys/key_decoder.h"
-#include "platform/posix/keys/terminal_identity.h"
 #include "platform/posix/screen/terminal.h"
+#include "platform/terminal/keys/key_decoder.h"
+#include "platform/terminal/keys/terminal_identity.h"
 
 namespace platform::posix {
 
-class TerminalAnswers final : public AnswerSink {
+class TerminalAnswers final : public terminal::AnswerSink {
  public:
   TerminalAnswers(Terminal& terminal, ScreenModel& model) : terminal_(terminal), model_(model) {}
   // The decoder the answers come from, whose expectations they change.
-  void attach(KeyDecoder& decoder) { decoder_ = &decoder; }
+  void attach(terminal::KeyDecoder& decoder) { decoder_ = &decoder; }
 
   void kitty_flags(unsigned flags) override;
-  void cursor_report(CursorReport at) override;
+  void cursor_report(terminal::CursorReport at) override;
   void device_attributes() override;
-  void mode_report(const ModeReport&) override {}
-  void secondary_attributes(const SecondaryAttributes& attributes) override;
-  void terminal_version(const TerminalVersion& version) override;
+  void mode_report(const terminal::ModeReport&) override {}
+  void secondary_attributes(const terminal::SecondaryAttributes& attributes) override;
+  void terminal_version(const terminal::TerminalVersion& version) override;
 
  private:
   void follow_identity();
 
   Terminal& terminal_;
   ScreenModel& model_;
-  KeyDecoder* decoder_ = nullptr;
-  TerminalIdentity identity_;
+  terminal::KeyDecoder* decoder_ = nullptr;
+  terminal::TerminalIdentity identity_;
 };
 
 }  // namespace platform::posix

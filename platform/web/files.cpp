@@ -2,6 +2,7 @@
 // standard output and error its terminal. There are no files.
 #include "platform/files.h"
 
+#include "platform/model/console_read.h"
 #include "platform/web/web_console.h"
 
 namespace platform {
@@ -15,27 +16,6 @@ bool fail(std::uint32_t error) {
 }
 
 bool is_std(Handle h) { return h <= web::kConsoleErr; }
-
-// What a read of the console gets: the characters of the keys pressed, as
-// a console's own read gives them, at least one. Each turn presents, then
-// waits.
-bool read_keys(WebConsole& c, void* buffer, std::uint32_t count, std::uint32_t* read_count) {
-  auto* bytes = static_cast<char*>(buffer);
-  std::uint32_t n = 0;
-  InputRecord record{};
-  while (n == 0 && count > 0) {
-    c.present();
-    while (n < count && c.input().pop(record)) {
-      const KeyEventRecord& key = record.KeyEvent;
-      if (record.EventType == kKeyEvent && key.bKeyDown && key.AsciiChar != 0) {
-        bytes[n++] = static_cast<char>(key.AsciiChar);
-      }
-    }
-    if (n == 0) c.fill_input(InputSource::kConsole, kWaitForInput);
-  }
-  *read_count = n;
-  return true;
-}
 
 }  // namespace
 
@@ -60,7 +40,7 @@ bool ReadFile(Handle h, void* buffer, std::uint32_t count, std::uint32_t* read_c
   if (c.input_source(h) != InputSource::kConsole) {
     return fail(is_std(h) ? kErrorAccessDenied : kErrorInvalidHandle);
   }
-  return read_keys(c, buffer, count, read_count);
+  return read_console_keys(c, buffer, count, read_count);
 }
 
 bool WriteFile(Handle h, const void* buffer, std::uint32_t count, std::uint32_t* written) {

@@ -28,7 +28,7 @@ WebConsole::WebConsole() {
   model_.reset(kWidth, kHeight);
   model_.clear_dirty();
   shown_.assign(static_cast<std::size_t>(kWidth * kHeight), Cell{});
-  out_.reserve(posix::render_capacity(shown_.size()));
+  out_.reserve(terminal::render_capacity(shown_.size()));
 }
 
 ScreenModel* WebConsole::screen(Handle h) {
@@ -54,11 +54,11 @@ Handle WebConsole::std_handle(std::int32_t which) const {
 void WebConsole::present() {
   if (!model_.dirty()) return;
   out_.clear();
-  const posix::GridView shown{kWidth, kHeight, std::span<const Cell>(shown_)};
-  const posix::GridView wanted{kWidth, kHeight, std::span<const Cell>(model_.cells())};
+  const terminal::GridView shown{kWidth, kHeight, std::span<const Cell>(shown_)};
+  const terminal::GridView wanted{kWidth, kHeight, std::span<const Cell>(model_.cells())};
   if (!drawn_) state_.cursor_known = true;  // at (0, 0)
-  posix::render(shown, wanted, model_.cursor(), state_, out_,
-                std::span<const std::uint8_t>(model_.dirty_rows()));
+  terminal::render(shown, wanted, model_.cursor(), state_, out_,
+                   std::span<const std::uint8_t>(model_.dirty_rows()));
   for (std::size_t i = 0; i < shown_.size(); ++i) {
     if (model_.cells()[i].written) shown_[i] = model_.cells()[i];
   }

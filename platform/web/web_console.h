@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/model/model_console.h"
-#include "platform/posix/keys/key_decoder.h"
-#include "platform/posix/screen/renderer.h"
+#include "platform/terminal/keys/key_decoder.h"
+#include "platform/terminal/screen/renderer.h"
 #include "platform/types.h"
 
 namespace platform::web {
@@ -32,17 +32,17 @@ inline constexpr std::size_t kKeyChunk = 128;
 
 // The page's terminal is asked nothing, so whatever looks like an answer
 // in its keys is dropped.
-class NoAnswers final : public posix::AnswerSink {
+class NoAnswers final : public terminal::AnswerSink {
  public:
   void kitty_flags(unsigned) override {}
-  void cursor_report(posix::CursorReport) override {}
+  void cursor_report(terminal::CursorReport) override {}
   void device_attributes() override {}
-  void mode_report(const posix::ModeReport&) override {}
-  void secondary_attributes(const posix::SecondaryAttributes&) override {}
-  void terminal_version(const posix::TerminalVersion&) override {}
+  void mode_report(const terminal::ModeReport&) override {}
+  void secondary_attributes(const terminal::SecondaryAttributes&) override {}
+  void terminal_version(const terminal::TerminalVersion&) override {}
 };
 
-class WebConsole final : public ModelConsole, posix::KeySink {
+class WebConsole final : public ModelConsole, terminal::KeySink {
  public:
   static WebConsole& instance();
 
@@ -74,10 +74,10 @@ class WebConsole final : public ModelConsole, posix::KeySink {
   bool drawn_ = false;  // the terminal has had its first update
   // What the page's terminal shows, one cell per cell of the model.
   std::vector<Cell> shown_;
-  posix::TerminalState state_;
+  terminal::TerminalState state_;
   std::string out_;
   NoAnswers answers_;
-  posix::KeyDecoder decoder_{*this, answers_};
+  terminal::KeyDecoder decoder_{*this, answers_};
   // Bytes taken from the page and not yet fed to the decoder.
   std::array<std::uint8_t, kKeyChunk> keys_{};
   std::size_t keys_at_ = 0;

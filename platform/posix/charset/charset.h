@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/common/utf8.h"
-#include "platform/posix/charset/typed_set.h"
+#include "platform/terminal/charset/typed_set.h"
 
 namespace platform::posix {
 
@@ -24,7 +24,7 @@ struct CharBytes {
 // would have taken.
 inline constexpr char kNoGlyph = '?';
 
-class Charset final : public TypedSet {
+class Charset final : public terminal::TypedSet {
  public:
   Charset() = default;
   ~Charset();
@@ -36,7 +36,7 @@ class Charset final : public TypedSet {
   bool open(const std::string& codeset);
   bool utf8() const { return to_set_ == nullptr; }
   // What the key decoder reads typed text through: null for UTF-8.
-  const TypedSet* typed() const { return utf8() ? nullptr : this; }
+  const terminal::TypedSet* typed() const { return utf8() ? nullptr : this; }
   bool single_byte() const override { return single_byte_; }
 
   // The bytes of ch; kNoGlyph for a character the set does not have.

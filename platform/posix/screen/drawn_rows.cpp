@@ -13,7 +13,7 @@ bool shows_something(const Cell& c) {
 
 }  // namespace
 
-int first_row_below(GridView shown) {
+int first_row_below(terminal::GridView shown) {
   for (int y = shown.height - 1; y >= 0; --y) {
     for (int x = 0; x < shown.width; ++x) {
       if (shows_something(

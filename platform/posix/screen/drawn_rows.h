@@ -2,12 +2,12 @@
 // the shell's prompt after the program, must not land in.
 #pragma once
 
-#include "platform/posix/screen/renderer.h"
+#include "platform/terminal/screen/renderer.h"
 
 namespace platform::posix {
 
 // The row after the lowest one holding a cell that shows something: a
 // glyph, or a blank in other than the default colours; -1 when none does.
-int first_row_below(GridView shown);
+int first_row_below(terminal::GridView shown);
 
 }  // namespace platform::posix

@@ -4,10 +4,10 @@
 
 namespace platform::posix {
 
-GlyphBytes glyphs_in(const Charset& charset) {
-  GlyphBytes table;
+terminal::GlyphBytes glyphs_in(const Charset& charset) {
+  terminal::GlyphBytes table;
   if (charset.utf8()) return table;
-  for (std::size_t page = 0; page < GlyphBytes::kPages; ++page) {
+  for (std::size_t page = 0; page < terminal::GlyphBytes::kPages; ++page) {
     for (int b = 0; b < 256; ++b) {
       const auto byte = static_cast<std::uint8_t>(b);
       const CharBytes out = charset.encode(glyph(byte, static_cast<Page>(page)));

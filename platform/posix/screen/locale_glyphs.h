@@ -3,10 +3,10 @@
 #pragma once
 
 #include "platform/posix/charset/charset.h"
-#include "platform/posix/screen/glyph_bytes.h"
+#include "platform/terminal/screen/glyph_bytes.h"
 
 namespace platform::posix {
 
-GlyphBytes glyphs_in(const Charset& charset);
+terminal::GlyphBytes glyphs_in(const Charset& charset);
 
 }  // namespace platform::posix

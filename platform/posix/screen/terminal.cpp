@@ -10,11 +10,12 @@
 #include <cerrno>
 #include <new>
 
-#include "platform/posix/screen/ansi.h"
 #include "platform/posix/screen/drawn_rows.h"
 #include "platform/posix/screen/locale_glyphs.h"
 #include "platform/posix/system/wake_pipe.h"
 #include "platform/posix/system/write_all.h"
+#include "platform/posix/terminfo/terminfo.h"
+#include "platform/terminal/screen/ansi.h"
 
 namespace platform::posix {
 namespace {
@@ -127,9 +128,9 @@ void write_raw(std::string_view bytes) { write_all(kOut, bytes.data(), bytes.siz
 void terminal_emergency_restore() noexcept {
   if (!g_terminal_changed.exchange(false)) return;
   if (g_screen_changed.load()) {
-    if (g_kitty_pushed.load()) write_raw(ansi::kKittyPop);
-    if (g_modify_other_keys.load()) write_raw(ansi::kModifyOtherKeysReset);
-    write_raw(ansi::kExitReset);
+    if (g_kitty_pushed.load()) write_raw(terminal::ansi::kKittyPop);
+    if (g_modify_other_keys.load()) write_raw(terminal::ansi::kModifyOtherKeysReset);
+    write_raw(terminal::ansi::kExitReset);
   }
   // Key events of the kitty protocol not read by now (the release of the
   // last Enter) would reach the shell as text: they are dropped with the
@@ -155,18 +156,18 @@ void Terminal::start(ScreenModel& model) {
   model.reset(width, height);
   model.clear_dirty();
   std::vector<Cell> shown(model.cells().size(), Cell{});
-  out_.reserve(render_capacity(shown.size()) + kMostPending);
+  out_.reserve(terminal::render_capacity(shown.size()) + kMostPending);
   shown_.swap(shown);
   view_ = Viewport{0, 0, model.width(), model.height()};
   // Drawn from now on: a terminal whose start ran out of memory is only put
   // back.
   started_ = true;
-  state_ = TerminalState{};
+  state_ = terminal::TerminalState{};
   profile_.caps = terminal_caps_from_environment();
   profile_.glyphs = &glyphs_;
   charset();
   // The answers can only be read from a terminal in key mode.
-  if (key_mode_) ansi::start_queries(pending_);
+  if (key_mode_) terminal::ansi::start_queries(pending_);
 }
 
 const Charset& Terminal::charset() {
@@ -177,9 +178,9 @@ const Charset& Terminal::charset() {
 
 void Terminal::take_kitty_answer() {
   if (kitty_flags_ != 0 || kitty_pending_) return;
-  ansi::kitty_push(pending_, ansi::kKittyFlags);
+  terminal::ansi::kitty_push(pending_, terminal::ansi::kKittyFlags);
   kitty_pending_ = true;
-  kitty_flags_ = ansi::kKittyFlags;
+  kitty_flags_ = terminal::ansi::kKittyFlags;
 }
 
 // The answer tells where the terminal's cursor stood when it was asked; it
@@ -198,14 +199,14 @@ void Terminal::take_cursor_answer(ScreenModel& model, Coord pos) {
 
 void Terminal::turn_on_modify_other_keys() {
   if (modify_other_keys_ || !started_) return;
-  ansi::modify_other_keys_on(pending_);
+  terminal::ansi::modify_other_keys_on(pending_);
   modify_other_keys_ = true;
   modify_pending_ = true;
 }
 
 void Terminal::forget_state() {
   const bool autowrap_off = state_.autowrap_off;
-  state_ = TerminalState{};
+  state_ = terminal::TerminalState{};
   state_.autowrap_off = autowrap_off;
 }
 
@@ -227,12 +228,12 @@ void Terminal::resize(ScreenModel& model) {
 void Terminal::erase(const Viewport& view) {
   const std::size_t cells = static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height);
   std::vector<Cell> shown(cells, kErased);
-  out_.reserve(render_capacity(cells) + kMostPending);
+  out_.reserve(terminal::render_capacity(cells) + kMostPending);
   shown_.swap(shown);
   view_ = view;
   forget_state();
-  ansi::select_attribute(pending_, nullptr, kErased.attr);
-  ansi::erase_display(pending_);
+  terminal::ansi::select_attribute(pending_, nullptr, kErased.attr);
+  terminal::ansi::erase_display(pending_);
   state_.attr_known = true;
   state_.attr = kErased.attr;
   erased_ = true;
@@ -241,7 +242,8 @@ void Terminal::erase(const Viewport& view) {
 // The model's own cells while the terminal shows all of them; otherwise the
 // shown part copied, row by row as flagged (every row for no flags), with
 // a cell never written as the erased terminal shows it.
-GridView Terminal::wanted_view(const ScreenModel& model, std::span<const std::uint8_t> rows) {
+terminal::GridView Terminal::wanted_view(const ScreenModel& model,
+                                         std::span<const std::uint8_t> rows) {
   const bool whole = view_.left == 0 && view_.top == 0 && view_.width == model.width() &&
                      view_.height == model.height();
   if (whole && !erased_)
@@ -294,14 +296,14 @@ void Terminal::take_back() {
   tcsetattr(kIn, TCSANOW, &keys);
   if (started_) {
     if (suspended_ && kitty_flags_ != 0) {
-      ansi::kitty_push(pending_, kitty_flags_);
+      terminal::ansi::kitty_push(pending_, kitty_flags_);
       g_kitty_pushed.store(true);
     }
     if (suspended_ && modify_other_keys_) {
-      ansi::modify_other_keys_on(pending_);
+      terminal::ansi::modify_other_keys_on(pending_);
       g_modify_other_keys.store(true);
     }
-    ansi::application_keypad(pending_);
+    terminal::ansi::application_keypad(pending_);
     // The exit's reset turned line wrap on again.
     if (suspended_) state_.autowrap_off = false;
     // Whatever the shell printed meanwhile goes, and the size may be new.
@@ -344,11 +346,11 @@ void Terminal::draw_changes(ScreenModel& model) {
           std::span<const std::uint8_t>(model.dirty_rows())
               .subspan(static_cast<std::size_t>(view_.top), static_cast<std::size_t>(view_.height));
     }
-    const GridView shown{view_.width, view_.height, std::span<const Cell>(shown_)};
-    const GridView wanted = wanted_view(model, rows);
+    const terminal::GridView shown{view_.width, view_.height, std::span<const Cell>(shown_)};
+    const terminal::GridView wanted = wanted_view(model, rows);
     const Coord cursor{static_cast<std::int16_t>(model.cursor().X - view_.left),
                        static_cast<std::int16_t>(model.cursor().Y - view_.top)};
-    render(shown, wanted, cursor, state_, out_, rows, profile_);
+    terminal::render(shown, wanted, cursor, state_, out_, rows, profile_);
     const auto w = static_cast<std::size_t>(view_.width);
     for (std::size_t y = 0; y < static_cast<std::size_t>(view_.height); ++y) {
       if (rows.empty() || rows[y] != 0) {
@@ -397,17 +399,17 @@ bool Terminal::enter_key_mode() {
 
 void Terminal::leave_drawing() {
   const int below =
-      first_row_below(GridView{view_.width, view_.height, std::span<const Cell>(shown_)});
+      first_row_below(terminal::GridView{view_.width, view_.height, std::span<const Cell>(shown_)});
   left_ = true;
   line_open_ = false;
   if (below < 0) return;
   std::string out;
-  ansi::select_attribute(out, nullptr, kErased.attr);
+  terminal::ansi::select_attribute(out, nullptr, kErased.attr);
   if (below < view_.height) {
-    ansi::cursor_position(out, 0, below);
+    terminal::ansi::cursor_position(out, 0, below);
   } else {
-    ansi::cursor_position(out, 0, view_.height - 1);
-    ansi::next_line(out);
+    terminal::ansi::cursor_position(out, 0, view_.height - 1);
+    terminal::ansi::next_line(out);
   }
   write_all(kOut, out.data(), out.size(), nullptr);
   forget_state();
@@ -418,7 +420,7 @@ bool Terminal::write_through(int fd, const char* data, std::uint32_t count,
   if (drawn_ && !left_ && count > 0) leave_drawing();
   if (state_.autowrap_off) {
     std::string on;
-    ansi::autowrap_on(on);
+    terminal::ansi::autowrap_on(on);
     write_all(fd, on.data(), on.size(), nullptr);
     state_.autowrap_off = false;
   }
@@ -444,7 +446,7 @@ void Terminal::restore(ScreenModel& model) {
       leave_drawing();
     } else if (line_open_) {
       std::string end;
-      ansi::next_line(end);
+      terminal::ansi::next_line(end);
       write_all(kOut, end.data(), end.size(), nullptr);
     }
   }

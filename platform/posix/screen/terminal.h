@@ -11,8 +11,8 @@
 
 #include "platform/model/screen_model.h"
 #include "platform/posix/charset/charset.h"
-#include "platform/posix/screen/renderer.h"
 #include "platform/posix/screen/viewport.h"
+#include "platform/terminal/screen/renderer.h"
 
 namespace platform::posix {
 
@@ -90,7 +90,7 @@ class Terminal {
   // The terminal is erased and shows view: from now on nothing but what is
   // drawn.
   void erase(const Viewport& view);
-  GridView wanted_view(const ScreenModel& model, std::span<const std::uint8_t> rows);
+  terminal::GridView wanted_view(const ScreenModel& model, std::span<const std::uint8_t> rows);
   // What the terminal is known to be in is lost; whether line wrap is off
   // is still known.
   void forget_state();
@@ -119,10 +119,10 @@ class Terminal {
   std::vector<Cell> wanted_;
   Viewport view_;
   bool erased_ = false;
-  TerminalState state_;
+  terminal::TerminalState state_;
   Charset charset_;
-  GlyphBytes glyphs_;
-  TerminalProfile profile_;
+  terminal::GlyphBytes glyphs_;
+  terminal::TerminalProfile profile_;
   std::string pending_;  // queries and switches to send ahead of the next update
   std::string out_;
 };

@@ -1,7 +1,6 @@
-// The terminal's description from the terminfo database: what the renderer
-// needs to know of a terminal that may lack a feature it would otherwise
-// use. The compiled entry is read here, in both its formats, with no
-// terminal library.
+// The terminal's description from the terminfo database (the capabilities
+// in terminal_caps.h): the compiled entry is read here, in both its
+// formats, with no terminal library.
 #pragma once
 
 #include <cstdint>
@@ -10,26 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/terminfo/terminal_caps.h"
+
 namespace platform::posix {
 
-struct TerminalCaps {
-  // bce: an erase fills the cells in the background colour that is set;
-  // without it they take the terminal's default colours.
-  bool back_color_erase = true;
-  // ech: erasing a count of cells from the cursor (CSI n X).
-  bool erase_chars = true;
-  // rep: repeating the last glyph a count of times (CSI n b).
-  bool repeat_char = false;
-  // colors: how many colours SGR can select; 16 and more take the bright
-  // colours (SGR 90-97, 100-107), fewer draw them as their dark half.
-  int colors = 16;
-
-  bool operator==(const TerminalCaps&) const = default;
-};
-
-// What a terminal with no description is taken to have: erases in the
-// background colour, ECH, the 16 colours; no REP.
-inline constexpr TerminalCaps kAssumedCaps{};
+using terminal::kAssumedCaps;
+using terminal::TerminalCaps;
 
 // The capabilities of a compiled entry (the legacy format, magic 0432, or
 // the one with 32-bit numbers, magic 01036); nothing when the bytes are not

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/common/cp866.h"
-#include "platform/posix/keys/text_decoder.h"
+#include "platform/terminal/keys/text_decoder.h"
 
 namespace platform::posix {
 namespace {
@@ -122,15 +122,15 @@ TEST(TextDecoder, JoinsCharactersByteByByteInEachKindOfSet) {
     if (c.set) {
       ASSERT_TRUE(set.open(c.set));
     }
-    TextDecoder d;
+    terminal::TextDecoder d;
     d.use(set.typed());
     std::string steps;
     std::u32string chars;
     for (std::uint8_t b : c.bytes) {
-      const TextDecoder::Step step = d.push(b);
+      const terminal::TextDecoder::Step step = d.push(b);
       steps += "MDIR"[static_cast<int>(step)];
-      if (step == TextDecoder::Step::kDone) chars += d.code_point();
-      if (step == TextDecoder::Step::kRejected) {
+      if (step == terminal::TextDecoder::Step::kDone) chars += d.code_point();
+      if (step == terminal::TextDecoder::Step::kRejected) {
         steps.pop_back();
         steps += 'R';
         ASSERT_FALSE(d.pending());
@@ -145,13 +145,13 @@ TEST(TextDecoder, JoinsCharactersByteByByteInEachKindOfSet) {
 TEST(TextDecoder, AnEndlessCharacterIsDroppedAtItsLongest) {
   Charset set;
   ASSERT_TRUE(set.open("EUC-JP"));
-  TextDecoder d;
+  terminal::TextDecoder d;
   d.use(set.typed());
-  EXPECT_EQ(d.push(0xA7), TextDecoder::Step::kNeedMore);
+  EXPECT_EQ(d.push(0xA7), terminal::TextDecoder::Step::kNeedMore);
   d.use(set.typed());
   EXPECT_FALSE(d.pending());
-  EXPECT_EQ(d.push(0xA7), TextDecoder::Step::kNeedMore);
-  EXPECT_EQ(d.push(0xA8), TextDecoder::Step::kDone);
+  EXPECT_EQ(d.push(0xA7), terminal::TextDecoder::Step::kNeedMore);
+  EXPECT_EQ(d.push(0xA8), terminal::TextDecoder::Step::kDone);
 }
 
 struct LocaleCase {

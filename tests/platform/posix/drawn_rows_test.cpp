@@ -37,7 +37,7 @@ TEST(DrawnRows, TheRowBelowTheLowestThatShowsAnything) {
        1},
   };
   for (const DrawnCase& c : cases) {
-    EXPECT_EQ(first_row_below(GridView{3, 3, c.cells}), c.below) << c.name;
+    EXPECT_EQ(first_row_below(terminal::GridView{3, 3, c.cells}), c.below) << c.name;
   }
 }
 

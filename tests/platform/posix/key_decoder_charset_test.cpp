@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/posix/charset/charset.h"
-#include "tests/platform/posix/key_decoder_test_util.h"
+#include "tests/platform/terminal/keys/key_decoder_test_util.h"
 
 namespace key_decoder_test {
 namespace {

@@ -9,16 +9,16 @@
 
 #include "platform/common/key_tables.h"
 #include "platform/model/screen_model.h"
-#include "platform/posix/keys/key_decoder.h"
 #include "platform/posix/screen/terminal.h"
 #include "platform/posix/terminal_answers.h"
+#include "platform/terminal/keys/key_decoder.h"
 
 namespace {
 
 using platform::InputRecord;
-using platform::posix::KeyDecoder;
+using platform::terminal::KeyDecoder;
 
-class Keys final : public platform::posix::KeySink {
+class Keys final : public platform::terminal::KeySink {
  public:
   std::size_t room() const override { return 64 - records.size(); }
   void key(const InputRecord& record) override { records.push_back(record); }

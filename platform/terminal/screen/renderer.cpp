@@ -1,0 +1,398 @@
+#include "platform/terminal/screen/renderer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/model/glyphs.h"
+#include "platform/terminal/screen/ansi.h"
+
+namespace platform::terminal {
+namespace {
+
+// CUP with two 5-digit numbers, a full SGR, the longest glyph.
+constexpr std::size_t kMostPerCell = 14 + 12 + GlyphBytes::kMostBytes;
+// Hide and show, line wrap, an erase below with its move and reset, the
+// final move and rendition.
+constexpr std::size_t kMostFraming = 96;
+// An update longer than this may reach the terminal in more than one read,
+// and a terminal may then show the cursor where the drawing stands; a
+// shorter one is taken in whole and the cursor is seen only where it ends.
+constexpr std::size_t kOneReadBytes = 1024;
+// Cells re-sent instead of a move are looked at up to this many.
+constexpr int kMostResent = 8;
+constexpr int kNever = std::numeric_limits<int>::max() / 4;
+constexpr std::uint16_t kDefaultColours = 0x07;
+// The colours SGR names, bright ones included.
+constexpr int kAnsiColours = 16;
+
+int digits(int n) {
+  int d = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++d;
+  }
+  return d;
+}
+
+// Lengths of the sequences ansi.cpp writes.
+int cup_cost(int x, int y) {
+  return 3 + (y != 0 ? digits(y + 1) : 0) + (x != 0 ? 1 + digits(x + 1) : 0);
+}
+int counted_cost(int n) { return n == 1 ? 3 : 3 + digits(n); }
+
+bool same_rendition(std::uint16_t a, std::uint16_t b) { return (a & 0xFF) == (b & 0xFF); }
+bool is_blank(const Cell& c) { return glyph(c.ch, c.page) == U' '; }
+
+class Painter {
+ public:
+  Painter(GridView shown, GridView wanted, TerminalState& term, std::string& out,
+          const TerminalProfile& profile)
+      : shown_(shown),
+        wanted_(wanted),
+        w_(wanted.width),
+        term_(term),
+        out_(out),
+        caps_(profile.caps),
+        glyphs_(*profile.glyphs) {}
+
+  // Against what the terminal shows: from erased_from_ on, blanks in the
+  // default colours after this update's erase.
+  bool changed(std::size_t i) const {
+    const Cell& want = wanted_.cells[i];
+    return want.written && !(want == (i >= erased_from_ ? kErased : shown_.cells[i]));
+  }
+  const Cell& want(int x, int y) const { return wanted_.cells[index(x, y)]; }
+  std::size_t index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x);
+  }
+
+  void erase_tail(std::size_t first_changed, bool whole_screen);
+  // What sending the cells before end again would cost after an erase of
+  // the whole screen; kNever when one of them was never written.
+  int head_cost(std::size_t end) const;
+  void row(int y, int end);
+  void move_to(int x, int y);
+  void set_attr(std::uint16_t attr);
+
+ private:
+  int resend_cost(int y, int from, int to) const;
+  void resend(int y, int from, int to);
+  int forward_cost(int y, int from, int to) const;
+  void forward(int y, int from, int to);
+  void put_glyph(const Cell& c, int x, int y);
+  void append_glyph(const Cell& c) {
+    const GlyphBytes::Glyph& b = glyphs_.of(c);
+    out_.append(b.bytes.data(), b.size);
+  }
+  void blank_run(int x, int last, bool to_row_end, int y, std::uint16_t attr);
+  void repeated_blanks(int x, int last, int y);
+  // The attribute as the terminal can show it.
+  std::uint16_t shown_attr(std::uint16_t attr) const;
+
+  static constexpr Cell kErased{' ', Page::kCp866, true, 0x07};
+
+  GridView shown_;
+  GridView wanted_;
+  std::size_t erased_from_ = std::numeric_limits<std::size_t>::max();
+  int w_;
+  TerminalState& term_;
+  std::string& out_;
+  const TerminalCaps& caps_;
+  const GlyphBytes& glyphs_;
+};
+
+// Cells between two columns the terminal already shows as wanted, sent
+// again in the current rendition: shorter than a move over one or two.
+// Every cell left of the next change on the row is either unchanged or
+// already drawn by this update.
+int Painter::resend_cost(int y, int from, int to) const {
+  if (to - from > kMostResent || !term_.attr_known) return kNever;
+  int cost = 0;
+  for (int x = from; x < to; ++x) {
+    const Cell& c = want(x, y);
+    if (!c.written || !same_rendition(shown_attr(c.attr), term_.attr)) return kNever;
+    cost += glyphs_.of(c).size;
+  }
+  return cost;
+}
+
+void Painter::resend(int y, int from, int to) {
+  for (int x = from; x < to; ++x) append_glyph(want(x, y));
+}
+
+int Painter::forward_cost(int y, int from, int to) const {
+  if (from == to) return 0;
+  return std::min(counted_cost(to - from), resend_cost(y, from, to));
+}
+
+void Painter::forward(int y, int from, int to) {
+  if (from == to) return;
+  if (resend_cost(y, from, to) <= counted_cost(to - from)) {
+    resend(y, from, to);
+  } else {
+    ansi::cursor_forward(out_, to - from);
+  }
+}
+
+// The shortest of: CUF or the cells re-sent, CUB or BS, CR and then
+// forward, CR LF down and then forward, an absolute CUP.
+void Painter::move_to(int x, int y) {
+  if (term_.cursor_known && term_.x == x && term_.y == y) return;
+  enum class Way { kAbsolute, kForward, kBack, kBackspaces, kReturn, kDown };
+  Way way = Way::kAbsolute;
+  int best = cup_cost(x, y);
+  auto consider = [&](Way candidate, int cost) {
+    if (cost < best) {
+      best = cost;
+      way = candidate;
+    }
+  };
+  const int cx = term_.x;
+  if (term_.cursor_known && term_.y == y && x > cx) consider(Way::kForward, forward_cost(y, cx, x));
+  if (term_.cursor_known && term_.y == y && x < cx) {
+    consider(Way::kBack, counted_cost(cx - x));
+    consider(Way::kBackspaces, cx - x);
+  }
+  if (term_.row_known() && term_.y == y) consider(Way::kReturn, 1 + forward_cost(y, 0, x));
+  if (term_.row_known() && y > term_.y) {
+    consider(Way::kDown, 2 * (y - term_.y) + forward_cost(y, 0, x));
+  }
+  switch (way) {
+    case Way::kAbsolute: ansi::cursor_position(out_, x, y); break;
+    case Way::kForward: forward(y, cx, x); break;
+    case Way::kBack: ansi::cursor_back(out_, cx - x); break;
+    case Way::kBackspaces:
+      for (int i = x; i < cx; ++i) ansi::backspace(out_);
+      break;
+    case Way::kReturn:
+      ansi::carriage_return(out_);
+      forward(y, 0, x);
+      break;
+    case Way::kDown:
+      for (int i = term_.y; i < y; ++i) ansi::next_line(out_);
+      forward(y, 0, x);
+      break;
+  }
+  term_.cursor_known = true;
+  term_.row_only = false;
+  term_.x = x;
+  term_.y = y;
+}
+
+// Fewer than 16 colours: SGR 90-97 and 100-107 are not there.
+std::uint16_t Painter::shown_attr(std::uint16_t attr) const {
+  constexpr std::uint16_t kIntensity = 0x88;
+  return caps_.colors < kAnsiColours ? static_cast<std::uint16_t>(attr & ~kIntensity) : attr;
+}
+
+void Painter::set_attr(std::uint16_t wanted) {
+  const std::uint16_t attr = shown_attr(wanted);
+  if (term_.attr_known && same_rendition(term_.attr, attr)) return;
+  ansi::select_attribute(out_, term_.attr_known ? &term_.attr : nullptr, attr);
+  term_.attr_known = true;
+  term_.attr = attr;
+}
+
+void Painter::put_glyph(const Cell& c, int x, int y) {
+  move_to(x, y);
+  set_attr(c.attr);
+  // With line wrap on, a glyph in the last column would leave a wrap
+  // pending that the next glyph acts on; it stays off for the session.
+  if (x + 1 == w_ && !term_.autowrap_off) {
+    ansi::autowrap_off(out_);
+    term_.autowrap_off = true;
+  }
+  append_glyph(c);
+  if (x + 1 < w_) {
+    term_.x = x + 1;
+  } else {
+    term_.cursor_known = false;
+    term_.row_only = true;
+  }
+}
+
+// Changed blanks from x to last, all in one rendition: spaces, one space
+// repeated (REP), or an erase (ECH, or EL when the blanks reach the row's
+// end) in that rendition, which leaves the cells in its background only on
+// a terminal with back colour erase, and the terminal's default colours
+// everywhere. An erase leaves the cursor at x, so when more may follow on
+// the row a move back over the run is counted against it.
+void Painter::blank_run(int x, int last, bool to_row_end, int y, std::uint16_t attr) {
+  const int n = last - x + 1;
+  move_to(x, y);
+  set_attr(attr);
+  const int wrap = last + 1 == w_ && !term_.autowrap_off ? 5 : 0;
+  const int spaces = n + wrap;
+  const bool erases = caps_.back_color_erase || same_rendition(shown_attr(attr), kDefaultColours);
+  // Only where no erase may be used, so that a terminal with back colour
+  // erase gets the bytes it always got.
+  const int repeat =
+      !erases && caps_.repeat_char && n > 1 ? 1 + counted_cost(n - 1) + wrap : kNever;
+  int erase = kNever;
+  if (erases && to_row_end) erase = 3;
+  if (erases && !to_row_end && caps_.erase_chars) erase = counted_cost(n) + counted_cost(n);
+  if (spaces <= repeat && spaces <= erase) {
+    for (int i = x; i <= last; ++i) put_glyph(want(i, y), i, y);
+  } else if (repeat <= erase) {
+    repeated_blanks(x, last, y);
+  } else if (to_row_end) {
+    ansi::erase_line_right(out_);
+  } else {
+    ansi::erase_characters(out_, n);
+  }
+}
+
+// The first blank as a glyph, the rest as its repetition; the cursor ends
+// as after that many glyphs.
+void Painter::repeated_blanks(int x, int last, int y) {
+  put_glyph(want(x, y), x, y);
+  if (last + 1 == w_ && !term_.autowrap_off) {
+    ansi::autowrap_off(out_);
+    term_.autowrap_off = true;
+  }
+  ansi::repeat_last(out_, last - x);
+  if (last + 1 < w_) {
+    term_.x = last + 1;
+  } else {
+    term_.cursor_known = false;
+    term_.row_only = true;
+  }
+}
+
+// Row y up to column end: glyphs one by one, each stretch of blanks in one
+// rendition as a run.
+void Painter::row(int y, int end) {
+  int x = 0;
+  while (x < end) {
+    if (!changed(index(x, y))) {
+      ++x;
+      continue;
+    }
+    const Cell& c = want(x, y);
+    if (!is_blank(c)) {
+      put_glyph(c, x, y);
+      ++x;
+      continue;
+    }
+    int last = x;
+    int e = x;
+    for (; e < end; ++e) {
+      const Cell& b = want(e, y);
+      if (!b.written || !is_blank(b) || !same_rendition(b.attr, c.attr)) break;
+      if (changed(index(e, y))) last = e;
+    }
+    blank_run(x, last, e == w_ && end == w_, y, c.attr);
+    x = last + 1;
+  }
+}
+
+// The screen from first_changed to its end is blank in the default colours:
+// one erase, from the cursor or of the whole screen; what it erased then
+// counts as shown.
+void Painter::erase_tail(std::size_t first_changed, bool whole_screen) {
+  if (!whole_screen) {
+    move_to(static_cast<int>(first_changed % w_), static_cast<int>(first_changed / w_));
+  }
+  set_attr(kDefaultColours);
+  if (whole_screen) {
+    ansi::erase_display(out_);
+  } else {
+    ansi::erase_below(out_);
+  }
+  erased_from_ = whole_screen ? 0 : first_changed;
+}
+
+int Painter::head_cost(std::size_t end) const {
+  int cost = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    const Cell& c = wanted_.cells[i];
+    if (!c.written) return kNever;
+    if (!changed(i) && !(c == kErased)) cost += glyphs_.of(c).size;
+  }
+  return cost;
+}
+
+struct Tail {
+  std::size_t start = 0;          // first cell of the blank tail
+  std::size_t first_changed = 0;  // first changed cell in it
+  std::size_t changes = 0;
+};
+
+bool blank_default(const Cell& c) {
+  return c.written && is_blank(c) && same_rendition(c.attr, kDefaultColours);
+}
+
+// The cells at the end of the screen that are written blanks in the default
+// colours, and how many of them change.
+Tail blank_tail(const Painter& p, GridView wanted) {
+  Tail t;
+  t.start = wanted.cells.size();
+  while (t.start > 0 && blank_default(wanted.cells[t.start - 1])) {
+    --t.start;
+    if (p.changed(t.start)) {
+      ++t.changes;
+      t.first_changed = t.start;
+    }
+  }
+  return t;
+}
+
+// Changed cells that are blanks in the default colours, in the rows looked at.
+std::size_t blank_changes(const Painter& p, GridView wanted, std::span<const std::uint8_t> rows) {
+  std::size_t n = 0;
+  for (int y = 0; y < wanted.height; ++y) {
+    if (!rows.empty() && rows[static_cast<std::size_t>(y)] == 0) continue;
+    for (int x = 0; x < wanted.width; ++x) {
+      const std::size_t i = p.index(x, y);
+      n += p.changed(i) && blank_default(wanted.cells[i]);
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+std::size_t render_capacity(std::size_t cells) { return cells * kMostPerCell + kMostFraming; }
+
+// The rows are drawn top to bottom with the cursor's row last, so that the
+// update ends near the cursor and the rendition it leaves is the one the
+// next echo there will want.
+void render(GridView shown, GridView wanted, Coord cursor, TerminalState& term, std::string& out,
+            std::span<const std::uint8_t> rows, const TerminalProfile& profile) {
+  const std::size_t start = out.size();
+  Painter p(shown, wanted, term, out, profile);
+  // An erase of the rest of the screen pays when at least a row's worth of
+  // cells there turns blank; below that, erases within rows are cheaper to
+  // find. The whole screen is erased (ED 2, no move) instead when sending
+  // again what it also erases costs less than the move to the tail.
+  if (blank_changes(p, wanted, rows) >= static_cast<std::size_t>(wanted.width)) {
+    const Tail tail = blank_tail(p, wanted);
+    if (tail.changes >= static_cast<std::size_t>(wanted.width)) {
+      const int x = static_cast<int>(tail.first_changed % wanted.width);
+      const int y = static_cast<int>(tail.first_changed / wanted.width);
+      const bool whole = 4 + p.head_cost(tail.start) <= cup_cost(x, y) + 3;
+      p.erase_tail(tail.first_changed, whole);
+      // What the whole screen's erase took from rows not marked comes back.
+      if (whole) rows = {};
+    }
+  }
+  auto draw_row = [&](int y) {
+    if (!rows.empty() && rows[static_cast<std::size_t>(y)] == 0) return;
+    p.row(y, wanted.width);
+  };
+  for (int y = 0; y < wanted.height; ++y) {
+    if (y != cursor.Y) draw_row(y);
+  }
+  if (cursor.Y >= 0 && cursor.Y < wanted.height) draw_row(cursor.Y);
+  p.move_to(cursor.X, cursor.Y);
+  const Cell& at_cursor = p.want(cursor.X, cursor.Y);
+  if (out.size() > start && at_cursor.written) p.set_attr(at_cursor.attr);
+  if (out.size() - start > kOneReadBytes) {
+    std::string hide;
+    ansi::hide_cursor(hide);
+    out.insert(start, hide);
+    ansi::show_cursor(out);
+  }
+}
+
+}  // namespace platform::terminal
