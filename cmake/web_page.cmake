@@ -8,6 +8,16 @@ set(TABLEDRILL_PAGE_DIR ${PROJECT_SOURCE_DIR}/platform/web/page CACHE INTERNAL "
 # Where npm ci installs, for the browser tests too.
 set(TABLEDRILL_NPM_DIR ${PROJECT_BINARY_DIR}/npm CACHE INTERNAL "")
 
+# Debian's emscripten runs its JavaScript tools (the optimiser of the link)
+# with node, and finds their modules (acorn) in Debian's own module folder
+# only: a node from elsewhere (NodeSource's, nvm's) does not look there. The
+# link is given that folder after whatever NODE_PATH the configure saw.
+if("$ENV{NODE_PATH}" STREQUAL "")
+  set(TABLEDRILL_NODE_PATH /usr/share/nodejs CACHE INTERNAL "")
+else()
+  set(TABLEDRILL_NODE_PATH "$ENV{NODE_PATH}:/usr/share/nodejs" CACHE INTERNAL "")
+endif()
+
 # npm ci in the build folder, from the lock file alone: the source tree
 # gets no node_modules, and nothing is fetched when a page runs.
 set(TABLEDRILL_NPM_STAMP ${TABLEDRILL_NPM_DIR}/node_modules/.package-lock.json CACHE INTERNAL "")
@@ -46,7 +56,8 @@ function(tabledrill_web_page target)
     "SHELL:--pre-js ${TABLEDRILL_PAGE_DIR}/pre.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${TABLEDRILL_PAGE_DIR}/library.js ${TABLEDRILL_PAGE_DIR}/pre.js ${arg_PRE_JS})
-  set_target_properties(${target} PROPERTIES SUFFIX .js)
+  set_target_properties(${target} PROPERTIES SUFFIX .js
+    CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${TABLEDRILL_NODE_PATH}")
 
   set(xterm ${TABLEDRILL_NPM_DIR}/node_modules/@xterm/xterm)
   # Beside the executable's own output.

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kIn = 0;
 constexpr std::size_t kReadChunk = 128;
-constexpr std::uint8_t kCtrlC = 3;
 constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kCarriageReturn = 13;
 
@@ -59,26 +58,34 @@ void read_some(InputQueue& input, std::uint8_t* buffer, std::size_t count, std::
   }
 }
 
-// Under the kitty keyboard protocol (and xterm's modifyOtherKeys) Ctrl+C
-// comes as an escape sequence, which the terminal driver does not turn into
-// an interrupt; it interrupts all the same, as the terminal's own Ctrl+C
-// does: the terminal is put back, then the whole foreground job gets SIGINT,
-// so that a script or a loop around the program stops with it. A program
-// that ignores SIGINT keeps its terminal.
-void interrupt_foreground_job() {
-  struct sigaction current {};
-  sigaction(SIGINT, nullptr, &current);
-  if (current.sa_handler != SIG_IGN) terminal_emergency_restore();
+// Under the kitty keyboard protocol (and xterm's modifyOtherKeys) Ctrl+C,
+// Ctrl+\ and Ctrl+Z come as escape sequences, which the terminal driver does
+// not turn into signals; they signal all the same, as the terminal's own
+// interrupt, quit and suspend characters do: the whole foreground job gets
+// the signal, so that a script or a loop around the program stops with it.
+// A signal that ends the program puts the terminal back first, unless the
+// program ignores it; a stop puts it back itself, with the present that
+// follows.
+void signal_foreground_job(int signo) {
+  if (signo != SIGTSTP) {
+    struct sigaction current {};
+    sigaction(signo, nullptr, &current);
+    if (current.sa_handler != SIG_IGN) terminal_emergency_restore();
+  }
   const pid_t job = tcgetpgrp(kIn);
-  if (job <= 0 || kill(-job, SIGINT) != 0) raise(SIGINT);
+  if (job <= 0 || kill(-job, signo) != 0) raise(signo);
 }
 
 }  // namespace
 
+// A key that signals is no key, as the terminal driver drops the character.
 void KeyInput::key(const InputRecord& record) {
-  if (record.EventType == kKeyEvent && record.KeyEvent.bKeyDown &&
-      record.KeyEvent.AsciiChar == kCtrlC) {
-    interrupt_foreground_job();
+  if (record.EventType == kKeyEvent && record.KeyEvent.bKeyDown) {
+    const int signo = signal_of_typed(record.KeyEvent.AsciiChar);
+    if (signo != 0) {
+      signal_foreground_job(signo);
+      return;
+    }
   }
   input_.push(record);
 }

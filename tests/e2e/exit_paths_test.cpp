@@ -176,10 +176,10 @@ INSTANTIATE_TEST_SUITE_P(Drill, DrillWayOut, ::testing::ValuesIn(kDrillWaysOut),
 // The paths real use takes: an odd standard input, every signal that ends a
 // process by default, memory that runs out, a terminal larger than the
 // console's coordinates, answers of the terminal that come split and late,
-// keys typed before the program is up, Ctrl+C sent as a key sequence. Each
-// ends as stated and leaves the terminal as found. The program runs under a
-// shell, which sets things up and then becomes it, or runs it and then the
-// rest of a script.
+// keys typed before the program is up, Ctrl+C sent as a key sequence,
+// Ctrl+\ typed. Each ends as stated and leaves the terminal as found. The
+// program runs under a shell, which sets things up and then becomes it, or
+// runs it and then the rest of a script.
 bool shows_report(const VtermScreen& s, int code);
 
 constexpr const char* kLongTypeAhead =
@@ -260,6 +260,13 @@ const RealUse kRealUses[] = {
      .expected = killed_by(SIGINT)},
     {.name = "CtrlCAsAModifyOtherKeysKey", .then = "echo AFTER", .keys = "\x1b[27;5;99~",
      .expected = killed_by(SIGINT)},
+    // Ctrl+\, the terminal's quit key: as a byte the terminal driver's
+    // SIGQUIT, as a sequence the program's own.
+    {.name = "CtrlBackslash", .then = "echo AFTER", .keys = "\x1c", .expected = killed_by(SIGQUIT)},
+    {.name = "CtrlBackslashAsAKittyKey", .then = "echo AFTER", .keys = "\x1b[92;5u",
+     .expected = killed_by(SIGQUIT)},
+    {.name = "CtrlBackslashAsAModifyOtherKeysKey", .then = "echo AFTER",
+     .keys = "\x1b[27;5;92~", .expected = killed_by(SIGQUIT)},
 };
 
 int signal_of(int signal) {

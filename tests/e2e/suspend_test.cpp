@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -36,15 +37,36 @@ bool wait_state(pid_t pid, char state) {
   return false;
 }
 
-bool example_shown(const VtermScreen& s) {
+bool example_drawn(const VtermScreen& s) {
   return text_at(s, 35, 6, kHeading) && s.text(38, 8, 1) == "*" && s.text(40, 8, 1) == "=" &&
-         text_at(s, 22, 14, kInstruction) && s.cell(30, 5).bg == Colour::indexed(kAnsiCyan) &&
-         cursor_at(s, 41, 8);
+         text_at(s, 22, 14, kInstruction) && s.cell(30, 5).bg == Colour::indexed(kAnsiCyan);
 }
+
+bool example_shown(const VtermScreen& s) { return example_drawn(s) && cursor_at(s, 41, 8); }
+
+// The ways a user stops the drill: from outside, or by the terminal's
+// suspend key (Ctrl+Z), which the terminal driver turns into SIGTSTP, and
+// which the kitty protocol and modifyOtherKeys send as a sequence instead.
+struct Stop {
+  const char* name;
+  const char* keys;  // nullptr: SIGTSTP sent to the program
+};
+
+const Stop kStops[] = {
+    {"FromOutside", nullptr},
+    {"CtrlZ", "\x1a"},
+    {"CtrlZAsAKittyKey", "\x1b[122;5u"},
+    {"CtrlZAsAModifyOtherKeysKey", "\x1b[27;5;122~"},
+};
+
+void PrintTo(const Stop& stop, std::ostream* out) { *out << stop.name; }
+
+class Suspend : public ::testing::TestWithParam<Stop> {};
 
 // Regression: after a stop and fg the program kept the shell's cooked mode:
 // the terminal echoed the digits, Enter came as LF and no example followed.
-TEST(Suspend, StopFromOutsideGivesTheTerminalBackAndContinueTakesItAgain) {
+// Regression: Ctrl+Z did nothing, the terminal's suspend key being turned off.
+TEST_P(Suspend, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   SessionOptions options;
   options.as_job = true;
   PtySession session(TABLEDRILL_EXE, options);
@@ -57,8 +79,19 @@ TEST(Suspend, StopFromOutsideGivesTheTerminalBackAndContinueTakesItAgain) {
   const int product = (factors[0] - '0') * (factors[2] - '0');
   const pid_t program = session.program_pid();
   ASSERT_NE(program, session.pid()) << "the program runs as a job of its own";
+  // The reply's first digit, typed before the stop, is there after it.
+  const std::string reply = std::to_string(product);
+  const std::string first = reply.substr(0, 1);
+  session.send(first);
+  ASSERT_TRUE(session.wait_for([&](const VtermScreen& s) {
+    return text_at(s, 41, 8, first) && cursor_at(s, 42, 8);
+  })) << session.describe();
 
-  kill(program, SIGTSTP);
+  if (GetParam().keys != nullptr) {
+    session.send(GetParam().keys);
+  } else {
+    kill(program, SIGTSTP);
+  }
   ASSERT_TRUE(wait_state(program, 'T')) << "state " << process_state(program);
   EXPECT_EQ(mode_changes(session.modes_at_start(), session.modes()), "")
       << "the terminal while the program is stopped";
@@ -78,11 +111,12 @@ TEST(Suspend, StopFromOutsideGivesTheTerminalBackAndContinueTakesItAgain) {
   session.resize_and_clear(80, 25);
   kill(program, SIGCONT);
   ASSERT_TRUE(wait_state(program, 'S') || process_state(program) == 'R');
-  ASSERT_TRUE(session.wait_for(example_shown)) << "drawn again\n" << session.describe();
+  ASSERT_TRUE(session.wait_for([&](const VtermScreen& s) {
+    return example_drawn(s) && text_at(s, 41, 8, first) && cursor_at(s, 42, 8);
+  })) << "drawn again\n" << session.describe();
   EXPECT_NE(mode_changes(session.modes_at_start(), session.modes()), "") << "key mode again";
 
-  const std::string reply = std::to_string(product);
-  session.send(reply);
+  session.send(reply.substr(1));
   ASSERT_TRUE(session.wait_for([&](const VtermScreen& s) {
     return text_at(s, 41, 8, reply) && cursor_at(s, 41 + columns_of(reply), 8);
   })) << session.describe();
@@ -97,6 +131,9 @@ TEST(Suspend, StopFromOutsideGivesTheTerminalBackAndContinueTakesItAgain) {
   session.send(kEnter);
   expect_clean_exit(session);
 }
+
+INSTANTIATE_TEST_SUITE_P(Suspend, Suspend, ::testing::ValuesIn(kStops),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "tests/e2e/drill_screen.h"
@@ -46,6 +47,9 @@ std::optional<int> product_on(const VtermScreen& s) {
 
 class Typing : public ::testing::Test {
  protected:
+  Typing() : session_(TABLEDRILL_EXE) {}
+  Typing(const std::string& program, const SessionOptions& options) : session_(program, options) {}
+
   void SetUp() override {
     ASSERT_EQ(session_.error(), "");
     ASSERT_TRUE(session_.wait_for(typed(1, 1, kPrompt))) << session_.describe();
@@ -60,7 +64,7 @@ class Typing : public ::testing::Test {
     return session_.transcript().substr(mark);
   }
 
-  PtySession session_{TABLEDRILL_EXE};
+  PtySession session_;
 };
 
 TEST_F(Typing, WholeDrillTypedKeyByKey) {
@@ -107,9 +111,33 @@ TEST_F(Typing, WholeDrillTypedKeyByKey) {
   EXPECT_EQ(mode_changes(session_.modes_at_start(), session_.modes()), "");
 }
 
-// Ctrl+S and Ctrl+Y edit and Ctrl+Z is an ignored key: none of them is flow
-// or job control, so the program goes on taking keys.
-TEST_F(Typing, ControlKeysEditAndNeverStopTheProgram) {
+// The terminal's settings under which Ctrl+C, Ctrl+\ and Ctrl+Z signal
+// nothing: the characters undefined, or signals from keys off.
+struct KeySettings {
+  const char* name;
+  const char* stty;
+};
+
+const KeySettings kNoSignalKeys[] = {
+    {"SignalCharactersUndefined", "stty intr undef quit undef susp undef"},
+    {"SignalsOff", "stty -isig"},
+};
+
+void PrintTo(const KeySettings& settings, std::ostream* out) { *out << settings.name; }
+
+// As a shell's foreground job, so that a stop would stop it.
+class TypingWithoutSignalKeys : public Typing, public ::testing::WithParamInterface<KeySettings> {
+ protected:
+  TypingWithoutSignalKeys()
+      : Typing("/bin/sh",
+               {.args = {"-c", std::string(GetParam().stty) + "; exec '" + TABLEDRILL_EXE + "'"},
+                .as_job = true}) {}
+};
+
+// Ctrl+S and Ctrl+Y edit, Ctrl+C and Ctrl+\ are characters and Ctrl+Z an
+// ignored key, as bytes and as the kitty protocol sends them: none of them
+// is flow or job control, so the program goes on taking keys.
+TEST_P(TypingWithoutSignalKeys, ControlKeysEditAndNeverStopTheProgram) {
   E2E_SKIP_UNDER_WINE(
       "Wine's console owns the terminal: it sends Escape with character 0 and writes raw control "
       "bytes");
@@ -120,10 +148,18 @@ TEST_F(Typing, ControlKeysEditAndNeverStopTheProgram) {
   key("7", typed(kCountCol, 1, "7"));
   key("8", typed(kCountCol, 1, "78"));
   key(keys::kLeft, [](const VtermScreen& s) { return cursor_at(s, kCountCol + 1, 1); });
+  // Each a character stored and echoed, the first over the 8.
+  const char* const characters[] = {"\x1c", "\x1b[92;5u", "\x03", "\x1b[99;5u"};
+  int col = kCountCol + 1;
+  for (const char* bytes : characters) {
+    ++col;
+    key(bytes, [col](const VtermScreen& s) { return cursor_at(s, col, 1); });
+  }
   key("\x19", [](const VtermScreen& s) {  // Ctrl+Y clears the whole line
-    return s.text(kCountCol, 1, 2) == "  " && cursor_at(s, kCountCol, 1);
+    return s.text(kCountCol, 1, 6) == "      " && cursor_at(s, kCountCol, 1);
   });
   session_.send("\x1a");                    // Ctrl+Z
+  session_.send("\x1b[122;5u");             // Ctrl+Z of the kitty protocol
   key("\x1bOo", typed(kCountCol, 1, "/"));  // keypad slash, application keypad
   key(keys::kBackspace, [](const VtermScreen& s) { return cursor_at(s, kCountCol, 1); });
   key("0", typed(kCountCol, 1, "0"));
@@ -132,8 +168,12 @@ TEST_F(Typing, ControlKeysEditAndNeverStopTheProgram) {
   session_.send(keys::kEnter);
   const auto status = session_.wait_exit();
   ASSERT_TRUE(status.has_value()) << session_.describe();
+  EXPECT_TRUE(status->exited) << *status;
   EXPECT_EQ(status->code, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Typing, TypingWithoutSignalKeys, ::testing::ValuesIn(kNoSignalKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Wine's console sends Escape with no character: it must still clear the
 // reply, so that only the product typed after it is the answer.

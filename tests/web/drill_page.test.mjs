@@ -44,6 +44,9 @@ function example(s) {
 }
 const newExample = (s) => example(s) !== null && s.text(37, 10, 7).trim() === "";
 
+// The terminal widget draws the cursor as a cell of this class.
+const cursorDrawn = () => document.querySelector("#screen .xterm-cursor") !== null;
+
 async function startedPage() {
   const page = await open(browser, url);
   await waitFor(page, shows(1, 1, kPrompt), "the prompt");
@@ -90,8 +93,12 @@ describe(`the drill's page (${mode})`, () => {
     // The drill ends only on the last Enter.
     await new Promise((done) => setTimeout(done, 100));
     assert.equal(await page.evaluate(() => window.programExit), undefined);
+    await page.waitForFunction(cursorDrawn, { timeout: 5000 });
     await page.keyboard.press("Enter");
     assert.equal(await programExit(page), 0);
+    // A program that has ended waits for no key: its cursor is gone.
+    await page.waitForFunction(() => !document.querySelector("#screen .xterm-cursor"),
+                               { timeout: 5000 });
     expectSelfContained(page);
     await page.close();
   });

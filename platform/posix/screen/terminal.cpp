@@ -103,15 +103,15 @@ void terminal_size(int& width, int& height) {
 // What an erased terminal shows in every cell.
 constexpr Cell kErased{' ', Page::kCp866, true, 7};
 
-// Every control character becomes a plain byte except the interrupt, so that
-// Ctrl+S, Ctrl+Q, Ctrl+Y, Ctrl+Z, Ctrl+\, Ctrl+V and Ctrl+O reach the key
-// decoder and Ctrl+C stops the program as it does everywhere else.
+// Every control character becomes a plain byte except the terminal's own
+// interrupt, quit and suspend characters (Ctrl+C, Ctrl+\ and Ctrl+Z unless
+// the user has set them otherwise), which do what they do for every other
+// program; Ctrl+S, Ctrl+Q, Ctrl+Y (the delayed suspend of the BSDs), Ctrl+V
+// and Ctrl+O reach the key decoder.
 struct termios key_modes(const struct termios& found) {
   struct termios keys = found;
   keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
   keys.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP));
-  keys.c_cc[VQUIT] = _POSIX_VDISABLE;
-  keys.c_cc[VSUSP] = _POSIX_VDISABLE;
 #ifdef VDSUSP
   keys.c_cc[VDSUSP] = _POSIX_VDISABLE;
 #endif
@@ -120,10 +120,27 @@ struct termios key_modes(const struct termios& found) {
   return keys;
 }
 
+// A key record carries its character in code page 866, the terminal's
+// settings a byte of the locale's set: the two agree on ASCII alone.
+constexpr unsigned kFirstNonAscii = 0x80;
+
 // Async-signal-safe: write only.
 void write_raw(std::string_view bytes) { write_all(kOut, bytes.data(), bytes.size(), nullptr); }
 
 }  // namespace
+
+int signal_of_typed(std::uint8_t ch) noexcept {
+  if (!g_have_found_modes.load() || (g_found_modes.c_lflag & ISIG) == 0) return 0;
+  static constexpr struct {
+    int slot;
+    int signo;
+  } kSignalCharacters[] = {{VINTR, SIGINT}, {VQUIT, SIGQUIT}, {VSUSP, SIGTSTP}};
+  for (const auto& sc : kSignalCharacters) {
+    const cc_t set = g_found_modes.c_cc[sc.slot];
+    if (set != _POSIX_VDISABLE && set < kFirstNonAscii && set == ch) return sc.signo;
+  }
+  return 0;
+}
 
 void terminal_emergency_restore() noexcept {
   if (!g_terminal_changed.exchange(false)) return;

@@ -62,9 +62,10 @@ class Terminal {
     state_.row_only = false;
   }
   // Standard input as the key input wants it, for the rest of the run: no
-  // line editing, no echo, no flow control, every key but Ctrl+C (which
-  // still interrupts) delivered as a byte, reads that return at once. Put
-  // back by restore. False when standard input is no terminal.
+  // line editing, no echo, no flow control, every key but the terminal's
+  // interrupt, quit and suspend characters (which still signal) delivered
+  // as a byte, reads that return at once. Put back by restore. False when
+  // standard input is no terminal.
   bool enter_key_mode();
   // The bytes typed before the key mode whose Enter the terminal's line
   // handling made a line feed (CR to NL); taken once.
@@ -126,6 +127,12 @@ class Terminal {
   std::string pending_;  // queries and switches to send ahead of the next update
   std::string out_;
 };
+
+// The signal the terminal, as the program found it, makes of a typed
+// character: SIGINT, SIGQUIT or SIGTSTP for its interrupt, quit and suspend
+// characters; 0 for any other, for every character when those are off
+// (ISIG) and before the key mode.
+int signal_of_typed(std::uint8_t ch) noexcept;
 
 // For fatal signal paths: puts the terminal modes, keyboard flags, the
 // modifyOtherKeys mode and colours back using only write and tcsetattr.

@@ -47,17 +47,24 @@
   window.addEventListener("resize", fit);
   term.focus();
 
+  // A program that has ended takes no keys: no cursor waits for one
+  // (DECTCEM off, after everything the program wrote).
+  function ended() {
+    term.options.disableStdin = true;
+    term.options.cursorBlink = false;
+    term.write("\x1b[?25l");
+  }
+
   window.Module = {
     term: term,
     onProgramExit: function (code) {
       window.programExit = code;
-      term.options.disableStdin = true;
-      term.options.cursorBlink = false;
+      ended();
       status.textContent = "Программа завершена, код " + code +
                            ". Обновите страницу, чтобы начать снова.";
     },
     onProgramStop: function (e) {
-      term.options.disableStdin = true;
+      ended();
       status.textContent = "Программа остановлена: " + e;
     },
   };

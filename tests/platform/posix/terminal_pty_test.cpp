@@ -242,17 +242,25 @@ int run_child(const std::string& scenario) {
   return 1;
 }
 
+// Whether the pty keeps its quit and suspend characters (Ctrl+\, Ctrl+Z).
+enum class JobKeys { kAsSet, kUndefined };
+
 // The test binary run again as the program, on a pty of 40x12; in_fd, when
 // set, is its standard input instead of the pty.
 class PtyChild {
  public:
-  explicit PtyChild(const char* scenario, int in_fd = -1) {
+  explicit PtyChild(const char* scenario, int in_fd = -1, JobKeys job_keys = JobKeys::kAsSet) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
     winsize ws{12, 40, 0, 0};
     if (slave_ < 0 || ioctl(slave_, TIOCSWINSZ, &ws) != 0 || tcgetattr(slave_, &found_) != 0)
       return;
+    if (job_keys == JobKeys::kUndefined) {
+      found_.c_cc[VQUIT] = _POSIX_VDISABLE;
+      found_.c_cc[VSUSP] = _POSIX_VDISABLE;
+      if (tcsetattr(slave_, TCSANOW, &found_) != 0) return;
+    }
     pid_ = fork();
     if (pid_ != 0) return;
     setsid();
@@ -337,13 +345,14 @@ constexpr const char* kExitReset = "\x1b[0m\x1b[?25h\x1b[?7h\x1b>";
 // Without the kitty protocol: keys from legacy sequences, typed-ahead keys
 // kept, the terminal put back at the end.
 TEST(TerminalPty, LegacyTerminal) {
-  PtyChild child("legacy");
+  PtyChild child("legacy", -1, JobKeys::kUndefined);
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.read_until(kQueries)) << child.got();
   child.type("7\x1b[5;10R\x1b[?62;22c");
   const std::string cell = "\x1b[12H\x1b[0;93;44m\xd0\x9c\x1b[H";
   ASSERT_TRUE(child.read_until(cell)) << child.got();
-  // Ctrl+S, Ctrl+Y, Ctrl+Z, Ctrl+\ and Ctrl+Q are keys, not flow or job control.
+  // Ctrl+S, Ctrl+Y and Ctrl+Q are keys, not flow control; so are Ctrl+Z and
+  // Ctrl+\ where the terminal has no job control keys set.
   child.type("8\x13\x19\x1a\x1c\x11\x1b[D\xd0\xb6\r");
   EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
   // The queries and the cell in one write, then the cursor moved to where
