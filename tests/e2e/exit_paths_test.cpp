@@ -193,6 +193,7 @@ struct RealUse {
   const char* then = nullptr;  // the rest of the script; nullptr: exec the program
   int cols = 80;
   int rows = 25;
+  bool no_size = false;            // the terminal reports 0x0
   milliseconds answer_gap{0};      // the terminal's answers byte by byte, this far apart
   const char* typed_ahead = nullptr;  // typed at once, before the program is up
   bool plays = false;  // one example answered right (the count typed ahead, or "1")
@@ -244,6 +245,9 @@ const RealUse kRealUses[] = {
     {.name = "TallerThanTheConsole", .rows = 40000, .plays = true, .keys = "\r\r",
      .expected = exit_code(0)},
     {.name = "WiderThanTheConsole", .cols = 40000, .plays = true, .keys = "\r\r",
+     .expected = exit_code(0)},
+    // A terminal that reports no size is taken as 80x25.
+    {.name = "TerminalReportsNoSize", .no_size = true, .plays = true, .keys = "\r\r",
      .expected = exit_code(0)},
     // Every answer split, each byte later than the escape timeout.
     {.name = "AnswersSplitAndLate", .answer_gap = milliseconds(60), .plays = true,
@@ -322,7 +326,8 @@ TEST_P(RealUseWayOut, EndsAsItShouldAndLeavesTheTerminalAsFound) {
   PtySession session("/bin/sh", {.cols = use.cols,
                                  .rows = use.rows,
                                  .args = {"-c", command},
-                                 .answer_gap = use.answer_gap});
+                                 .answer_gap = use.answer_gap,
+                                 .no_size = use.no_size});
   ASSERT_EQ(session.error(), "");
   if (use.typed_ahead != nullptr) session.send(use.typed_ahead);
   if (use.report == 0) {
