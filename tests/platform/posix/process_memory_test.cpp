@@ -9,11 +9,13 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/exceptions.h"
@@ -33,10 +35,25 @@ bool refuse_direct_reads() {
          prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
+// Whether the system reads this process's memory directly: not where it
+// is refused, nor under an emulator that lacks the call.
+bool direct_reads() {
+  char from[8] = "1234567";
+  char to[8] = {};
+  iovec local{to, sizeof to};
+  iovec remote{from, sizeof from};
+  return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == sizeof to;
+}
+
+// An emulator that runs the test (qemu-user) takes no system-call filter.
+constexpr int kNoFilter = 100;
+
 // The reads, each a different exit code when it goes wrong; 0 when all do
 // as they should.
-int read_cases(bool refused) {
-  if (refused && !refuse_direct_reads()) return 1;
+int read_cases(bool refuse) {
+  if (refuse && !refuse_direct_reads()) return kNoFilter;
+  const bool direct = direct_reads();
+  if (refuse && direct) return 1;
   const long page = sysconf(_SC_PAGESIZE);
   void* guarded = mmap(nullptr, static_cast<std::size_t>(page), PROT_NONE,
                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -59,7 +76,7 @@ int read_cases(bool refused) {
   std::array<char, 8192> big{};
   std::size_t count = 99;
   const bool read_big = platform::ReadProcessMemory(source.data(), big.data(), big.size(), &count);
-  if (read_big == refused || count != (refused ? 0 : big.size())) return 8;
+  if (read_big != direct || count != (direct ? big.size() : 0)) return 8;
   return 0;
 }
 
@@ -72,6 +89,10 @@ TEST(ProcessMemory, ReadsWhatIsReadableWhetherOrNotTheDirectReadIsAllowed) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    if (refused && WEXITSTATUS(status) == kNoFilter) {
+      std::printf("no system-call filter here: the refused read is not tried\n");
+      continue;
+    }
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
 }
