@@ -1,11 +1,15 @@
 // The program's own pipes: a private pipe never takes a standard descriptor,
-// even with standard input and output closed; the wake pipe becomes readable
+// even with standard input and output closed, and leaves none open when it
+// fails; the wake pipe becomes readable
 // when a handler signals it, and quiet again once drained.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/posix/system/private_pipe.h"
 #include "platform/posix/system/wake_pipe.h"
@@ -37,14 +41,34 @@ int private_pipe_child() {
   return 0;
 }
 
+// In a child with room for one descriptor past the standard ones: the read
+// end moves up into it, the write end cannot, and the pipe fails with the
+// error of the move, leaving no descriptor of its own open.
+int failed_pipe_child() {
+  for (int fd = 3; fd < 1024; ++fd) close(fd);
+  close(0);
+  close(1);
+  const rlimit limit{4, 4};
+  if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return 20;
+  int fds[2] = {-1, -1};
+  if (private_pipe(fds)) return 21;
+  if (errno != EINVAL && errno != EMFILE) return 22;
+  for (int fd : {0, 1, 3}) {
+    if (fcntl(fd, F_GETFD) != -1) return 23;
+  }
+  return 0;
+}
+
 TEST(Pipes, APrivatePipeNeverTakesAStandardDescriptor) {
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) _exit(private_pipe_child());
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (int (*child)() : {private_pipe_child, failed_pipe_child}) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) _exit(child());
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
 }
 
 TEST(Pipes, TheWakePipeWakesOnceSignalledUntilDrained) {

@@ -49,23 +49,24 @@ TEST(SignalCodes, EachKindBecomesTheExceptionCodeOfTheSameKind) {
 }
 
 // The kernel keeps a gap of a megabyte below a stack that may still grow: a
-// fault there, or in the stack's own lowest part, is the stack running out;
-// one further off is an access like any other.
+// fault there or in the stack's own lowest part, give or take the 64 KB a
+// frame may reach past the pointer, is the stack running out; one further
+// off is an access like any other.
 TEST(SignalCodes, AFaultIsAStackOverflowOnlyNearTheStacksLowestAddress) {
   platform::posix::prepare_fault_stacks();
   const StackBounds bounds = GetMainStackBounds();
   ASSERT_GT(bounds.top, bounds.reserve);
   const std::uintptr_t low = bounds.top - bounds.reserve;
-  constexpr std::uintptr_t kMiB = 1u << 20;
+  constexpr std::uintptr_t kSpan = (1u << 20) + (64u << 10);
   const struct {
     std::uintptr_t address;
     bool overflow;
   } cases[] = {
       {low, true},
-      {low - kMiB, true},
-      {low + kMiB, true},
-      {low - kMiB - kMiB / 2, false},
-      {low + kMiB + kMiB / 2, false},
+      {low - kSpan, true},
+      {low - kSpan - 1, false},
+      {low + kSpan - 1, true},
+      {low + kSpan, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::posix::is_stack_overflow_address(c.address), c.overflow)
