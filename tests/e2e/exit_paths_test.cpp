@@ -197,6 +197,7 @@ struct RealUse {
   milliseconds answer_gap{0};      // the terminal's answers byte by byte, this far apart
   const char* typed_ahead = nullptr;  // typed at once, before the program is up
   bool plays = false;  // one example answered right (the count typed ahead, or "1")
+  bool count_after = false;  // "1" typed at the prompt though something was typed ahead
   int signal = 0;      // sent at the prompt (or after the example); -1, -2: SIGRTMIN, SIGRTMAX
   const char* keys = nullptr;  // typed then
   ExitStatus expected{};
@@ -255,6 +256,10 @@ const RealUse kRealUses[] = {
     // "1" and Enter typed while the program is still starting.
     {.name = "TypedAhead", .setup = "sleep 0.3;", .typed_ahead = "1\r", .plays = true,
      .keys = "\r\r", .expected = exit_code(0)},
+    // Enter alone typed ahead is Enter at the prompt, with nothing to take:
+    // the reply goes on at the start of the next line.
+    {.name = "EnterAloneTypedAhead", .setup = "sleep 0.3;", .typed_ahead = "\r", .plays = true,
+     .count_after = true, .keys = "\r\r", .expected = exit_code(0)},
     // More typed ahead than one read takes (128 bytes): blanks, then the count.
     {.name = "TypedAheadPastOneRead", .setup = "sleep 0.3;", .typed_ahead = kLongTypeAhead,
      .plays = true, .keys = "\r\r", .expected = exit_code(0)},
@@ -343,8 +348,11 @@ TEST_P(RealUseWayOut, EndsAsItShouldAndLeavesTheTerminalAsFound) {
         << session.describe();
   }
   if (use.plays) {
-    if (use.typed_ahead == nullptr) session.send("1\r");
+    if (use.typed_ahead == nullptr || use.count_after) session.send("1\r");
     answer_right(session);
+    if (use.count_after) {
+      EXPECT_EQ(session.screen().text(1, 2, 1), "1") << session.describe();
+    }
   }
   if (use.signal != 0) session.send_signal(signal_of(use.signal));
   if (use.keys != nullptr) session.send(use.keys);
