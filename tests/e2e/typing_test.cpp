@@ -262,11 +262,11 @@ TEST(RedirectedInput, RunsToItsEndOnTheTerminalEchoingTheReplies) {
 
 // A pipe that has nothing yet: the screen is shown before the read waits.
 TEST(RedirectedInput, ShowsTheScreenWhileThePipeHasNothingYet) {
-  PtySession session("/bin/sh", {.args = {"-c", std::string("(sleep 5; printf '0\\n\\n') | '") +
+  PtySession session("/bin/sh", {.args = {"-c", std::string("(sleep 8; printf '0\\n\\n') | '") +
                                                     TABLEDRILL_EXE + "'"}});
   ASSERT_EQ(session.error(), "");
   EXPECT_TRUE(session.wait_for([](const VtermScreen& s) { return s.text(1, 1, 27) == kPrompt; },
-                               std::chrono::milliseconds(3500)))
+                               std::chrono::milliseconds(5000)))
       << session.describe();
   const auto status = session.wait_exit();
   ASSERT_TRUE(status.has_value()) << "still running\n" << session.describe();

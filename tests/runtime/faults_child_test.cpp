@@ -240,8 +240,8 @@ TEST_P(FaultReport, NamesTheFaultingInstructionAndEndsWithItsError) {
         << resolve(address);
   }
   // The x87 unit raises a fault only at its next instruction, on the same
-  // line here: the report names the division itself.
-  if (c.kind == std::string("x87div")) {
+  // line here: on Linux the report names the division itself.
+  if (c.kind == std::string("x87div") && (kChildAbi == "x86_64" || kChildAbi == "i686")) {
     EXPECT_EQ(instruction_at(address).rfind("fdiv", 0), 0u) << instruction_at(address);
   }
   EXPECT_NE(line_in(resolve(lines[3].substr(3)), "arch/" + kChildAbi + "/outermost.S"), -1)

@@ -45,16 +45,20 @@ int private_pipe_child() {
 // end moves up into it, the write end cannot, and the pipe fails with the
 // error of the move, leaving no descriptor of its own open.
 int failed_pipe_child() {
-  for (int fd = 3; fd < 1024; ++fd) close(fd);
+  // The lowest free descriptor past the standard ones is the one room left.
+  const int room = fcntl(2, F_DUPFD, 3);
+  if (room < 0) return 20;
+  close(room);
+  const rlim_t most = static_cast<rlim_t>(room) + 1;
+  const rlimit limit{most, most};
+  if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return 21;
   close(0);
   close(1);
-  const rlimit limit{4, 4};
-  if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return 20;
   int fds[2] = {-1, -1};
-  if (private_pipe(fds)) return 21;
-  if (errno != EINVAL && errno != EMFILE) return 22;
-  for (int fd : {0, 1, 3}) {
-    if (fcntl(fd, F_GETFD) != -1) return 23;
+  if (private_pipe(fds)) return 22;
+  if (errno != EINVAL && errno != EMFILE) return 23;
+  for (int fd : {0, 1, room}) {
+    if (fcntl(fd, F_GETFD) != -1) return 24;
   }
   return 0;
 }
