@@ -17,6 +17,7 @@
 
 #include "tests/e2e/drill_screen.h"
 #include "tests/e2e/keys.h"
+#include "tests/e2e/process_usage.h"
 #include "tests/e2e/pty_session.h"
 
 namespace e2e {
@@ -269,6 +270,10 @@ const RealUse kRealUses[] = {
      .expected = killed_by(SIGINT)},
     {.name = "CtrlCAsAModifyOtherKeysKey", .then = "echo AFTER", .keys = "\x1b[27;5;99~",
      .expected = killed_by(SIGINT)},
+    // Ignored since the start (a script's trap), it signals nobody that
+    // takes it: the drill goes on in the terminal as it set it up.
+    {.name = "CtrlCAsAKittyKeyIgnored", .setup = "trap '' INT;", .plays = true,
+     .keys = "\x1b[99;5u\r\r", .expected = exit_code(0)},
     // Ctrl+\, the terminal's quit key: as a byte the terminal driver's
     // SIGQUIT, as a sequence the program's own.
     {.name = "CtrlBackslash", .then = "echo AFTER", .keys = "\x1c", .expected = killed_by(SIGQUIT)},
@@ -285,19 +290,6 @@ int signal_of(int signal) {
 }
 
 void PrintTo(const RealUse& use, std::ostream* out) { *out << use.name; }
-
-// Processor time the process has used, in clock ticks.
-long cpu_ticks(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  long used = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14 || i == 15) used += std::stol(field);  // user and system time
-  }
-  return used;
-}
 
 // The example's factors read off the screen, the product typed, and the
 // answer judged right.

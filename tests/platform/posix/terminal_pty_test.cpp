@@ -409,9 +409,13 @@ constexpr const char* kModifyOtherKeysReset = "\x1b[>4m";
 // alone (an xterm kind with a patch level from 214, which brought the mode,
 // to 353).
 constexpr const char* kOldXtermAnswers = "\x1b[1;1R\x1b[>41;300;0c\x1b[?64;1;2c";
+// One that names itself by its version alone (its secondary attributes
+// hidden, as a terminal in between may hide them).
+constexpr const char* kXtermByVersionAnswers =
+    "\x1b[1;1R\x1bP>|XTerm(379)\x1b\\\x1b[?64;1;2c";
 
 TEST(TerminalPty, XtermGetsModifyOtherKeysTurnedOnAndOffAtTheEnd) {
-  for (const char* answers : {kXtermAnswers, kOldXtermAnswers}) {
+  for (const char* answers : {kXtermAnswers, kOldXtermAnswers, kXtermByVersionAnswers}) {
     SCOPED_TRACE(answers);
     PtyChild child("xterm-exit");
     ASSERT_TRUE(child.started());
