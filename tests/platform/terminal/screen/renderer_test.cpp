@@ -76,6 +76,15 @@ TEST(Renderer, WritesExactlyTheBytesForEachChange) {
        {2, 0},
        kHome,
        "\xe2\x98\xba\xe2\x99\xaa"},
+      {"byte 0 drawn as a blank in every page",
+       grid(),
+       grid()
+           .put(0, 0, 0x00)
+           .put(1, 0, 0x00, 7, Page::kCp1251)
+           .put(2, 0, 0x00, 7, Page::kAsciiOnly),
+       {3, 0},
+       kHome,
+       "   "},
       {"cyrillic through 866 and 1251",
        grid(),
        grid()
