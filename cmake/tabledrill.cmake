@@ -93,6 +93,9 @@ function(tabledrill_options target)
   endif()
   if(TABLEDRILL_SANITIZE)
     target_compile_options(${target} PRIVATE ${TABLEDRILL_SANITIZERS})
+    # With them the standard library's own checks: an index past the end of
+    # a std::array inside an object is no access the sanitizers see.
+    target_compile_definitions(${target} PRIVATE _GLIBCXX_ASSERTIONS)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   endif()
 endfunction()

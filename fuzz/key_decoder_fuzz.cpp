@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/common/ring_queue.h"
 #include "platform/terminal/keys/key_decoder.h"
 
 namespace {
@@ -34,27 +33,6 @@ using platform::terminal::CursorReport;
 using platform::terminal::ModeReport;
 using platform::terminal::SecondaryAttributes;
 using platform::terminal::TerminalVersion;
-
-// The decoder with a small record queue for its keys; answers are dropped.
-class Decoder final : platform::terminal::KeySink, platform::terminal::AnswerSink {
- public:
-  static constexpr std::size_t kQueueCapacity = 64;
-  platform::terminal::KeyDecoder d{*this, *this};
-  platform::RingQueue<InputRecord, kQueueCapacity> queue;
-
- private:
-  std::size_t room() const override { return kQueueCapacity - queue.size(); }
-  void key(const InputRecord& record) override { check_room(queue.push(record)); }
-  void kitty_flags(unsigned) override {}
-  void cursor_report(CursorReport) override {}
-  void device_attributes() override {}
-  void mode_report(const ModeReport&) override {}
-  void secondary_attributes(const SecondaryAttributes&) override {}
-  void terminal_version(const TerminalVersion&) override {}
-  static void check_room(bool pushed) {
-    if (!pushed) std::abort();
-  }
-};
 
 void check(bool ok) {
   if (!ok) std::abort();
@@ -75,27 +53,49 @@ bool same(const InputRecord& a, const InputRecord& b) {
          a.KeyEvent.dwControlKeyState == b.KeyEvent.dwControlKeyState;
 }
 
-// The records one chunk makes: at most a few per byte, plus what the
+// Room for the records of one chunk: at most a few per byte, plus what the
 // decoder held from before.
-constexpr std::size_t kMostRecords = 8 * 256 + Decoder::kQueueCapacity;
+constexpr std::size_t kMostRecords = 8 * 256 + 64;
 
-struct Records {
-  std::array<InputRecord, kMostRecords> items;
-  std::size_t size = 0;
+// The decoder, whose keys go straight into a fixed buffer that outlives it
+// (made afresh for each input, it stays small); answers are dropped. The
+// sink offers the room of a small queue: the decoder must stop when it is
+// full, and the harness empties it whenever the decoder stops.
+class Decoder final : platform::terminal::KeySink, platform::terminal::AnswerSink {
+ public:
+  static constexpr std::size_t kQueueCapacity = 64;
+  using Records = std::array<InputRecord, kMostRecords>;
+  explicit Decoder(Records& out) : records(out) {}
+  platform::terminal::KeyDecoder d{*this, *this};
+  Records& records;
+  std::size_t size = 0;    // records since the last compare
+  std::size_t queued = 0;  // of those, the ones the harness has not emptied
+
+  void empty_queue() { queued = 0; }
+
+ private:
+  std::size_t room() const override { return kQueueCapacity - queued; }
+  void key(const InputRecord& record) override {
+    check(queued < kQueueCapacity);  // the decoder asked for room first
+    check_record(record);
+    check(size < records.size());
+    records[size++] = record;
+    ++queued;
+  }
+  void kitty_flags(unsigned) override {}
+  void cursor_report(CursorReport) override {}
+  void device_attributes() override {}
+  void mode_report(const ModeReport&) override {}
+  void secondary_attributes(const SecondaryAttributes&) override {}
+  void terminal_version(const TerminalVersion&) override {}
 };
 
-// Feeds everything, draining the queue whenever the decoder stops.
-void feed_all(Decoder& decoder, std::span<const std::uint8_t> bytes, std::uint32_t now,
-              Records& out) {
+// Feeds everything, emptying the queue whenever the decoder stops.
+void feed_all(Decoder& decoder, std::span<const std::uint8_t> bytes, std::uint32_t now) {
   while (true) {
     const std::size_t taken = decoder.d.feed(bytes, now);
     check(decoder.d.held_bytes() <= platform::terminal::KeyDecoder::kMaxSequence);
-    InputRecord r;
-    while (decoder.queue.pop(r)) {
-      check_record(r);
-      check(out.size < out.items.size());
-      out.items[out.size++] = r;
-    }
+    decoder.empty_queue();
     bytes = bytes.subspan(taken);
     if (bytes.empty()) return;
     check(taken > 0);  // an empty queue always takes a byte
@@ -103,9 +103,9 @@ void feed_all(Decoder& decoder, std::span<const std::uint8_t> bytes, std::uint32
 }
 
 // Both decoders have made the same records since the last call.
-void compare(Records& a, Records& b) {
+void compare(Decoder& a, Decoder& b) {
   check(a.size == b.size);
-  for (std::size_t i = 0; i < a.size; ++i) check(same(a.items[i], b.items[i]));
+  for (std::size_t i = 0; i < a.size; ++i) check(same(a.records[i], b.records[i]));
   a.size = 0;
   b.size = 0;
 }
@@ -118,33 +118,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t setup = input[0];
   input = input.subspan(1);
 
-  Decoder whole;
-  Decoder split;
+  static Decoder::Records whole_records, split_records;
+  Decoder whole(whole_records);
+  Decoder split(split_records);
   for (Decoder* d : {&whole, &split}) {
     d->d.set_kitty_flags(setup & 0x1F);
     d->d.expect_cursor_report((setup & 0x20) != 0);
   }
-  static Records a, b;
-  a.size = 0;
-  b.size = 0;
   std::uint32_t now = 0xFFFFFF00u;  // crosses the counter's wrap
   while (input.size() >= 2) {
     now += input[0];
     const std::size_t length = std::min<std::size_t>(input[1], input.size() - 2);
     const std::span<const std::uint8_t> chunk = input.subspan(2, length);
     input = input.subspan(2 + length);
-    feed_all(whole, chunk, now, a);
+    feed_all(whole, chunk, now);
     const std::size_t cut = length == 0 ? 0 : (now * 2654435761u) % (length + 1);
-    feed_all(split, chunk.first(cut), now, b);
-    feed_all(split, chunk.subspan(cut), now, b);
+    feed_all(split, chunk.first(cut), now);
+    feed_all(split, chunk.subspan(cut), now);
     check(whole.d.deadline() == split.d.deadline());
-    compare(a, b);
+    compare(whole, split);
   }
   for (Decoder* d : {&whole, &split}) {
     d->d.expire(now + 10'000);
     check(!d->d.deadline().has_value());
-    feed_all(*d, {}, now + 10'000, d == &whole ? a : b);
+    feed_all(*d, {}, now + 10'000);
   }
-  compare(a, b);
+  compare(whole, split);
   return 0;
 }

@@ -25,7 +25,7 @@ std::uint32_t fake_read(FakeSlot& slot, void* buffer, std::uint32_t count, std::
   if (file.closed) return kErrorInvalidHandle;
   ++file.read_calls;
   if (file.read_error != 0) return file.read_error;
-  if (slot.chunk >= file.reads.size()) return 0;
+  if (slot.chunk >= file.reads.size()) return file.end_error;
   const std::string& chunk = file.reads[slot.chunk];
   std::size_t n = std::min<std::size_t>(count, chunk.size() - slot.offset);
   std::memcpy(buffer, chunk.data() + slot.offset, n);

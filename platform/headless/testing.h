@@ -49,11 +49,13 @@ Coord cursor();
 
 // A scripted file behind a handle. Each ReadFile takes up to its count from
 // the front of the next chunk (a chunk is never merged with the next); when
-// the chunks are used up ReadFile reports 0 bytes. A non-zero read_error or
-// write_error makes that call fail with GetLastError = the error.
+// the chunks are used up ReadFile reports 0 bytes, or fails with end_error
+// when that is non-zero. A non-zero read_error or write_error makes that
+// call fail with GetLastError = the error.
 struct FakeFile {
   std::vector<std::string> reads;
   std::uint32_t read_error = 0;
+  std::uint32_t end_error = 0;
   std::uint32_t write_error = 0;
   std::uint32_t write_limit = 0xFFFFFFFFu;  // most bytes one WriteFile takes
   std::uint32_t file_type = kFileTypePipe;

@@ -38,7 +38,8 @@ bool wait_readable(std::uint32_t wait_ms) {
   struct pollfd pfd[2] = {{kIn, POLLIN, 0}, {wake_pipe_fd(), POLLIN, 0}};
   const int timeout =
       wait_ms == kWaitForInput ? -1 : static_cast<int>(std::min<std::uint32_t>(wait_ms, 1u << 30));
-  const int ready = poll(pfd, pfd[1].fd >= 0 ? 2 : 1, timeout);
+  // Without a wake pipe its descriptor is -1, which poll leaves out.
+  const int ready = poll(pfd, 2, timeout);
   if (ready > 0 && pfd[1].revents != 0) wake_pipe_drain();
   return ready > 0 && pfd[0].revents != 0;
 }

@@ -14,10 +14,10 @@ void TerminalAnswers::cursor_report(terminal::CursorReport at) {
 }
 
 // The primary device attributes come after every other answer, so once they
-// are in, a cursor report or a version can no longer be one.
+// are in, a cursor report can no longer be one (the decoder itself stops
+// taking a version's answer at them).
 void TerminalAnswers::device_attributes() {
   decoder_->expect_cursor_report(false);
-  decoder_->expect_version_reply(false);
   decoder_->expect_answers(false);
 }
 

@@ -163,6 +163,8 @@ TEST_F(KeyReader, RemapScanCodeTable) {
       {69, kSh, 69, true},
       {84, kAlt, 84, true},
       {1, kCtrl, 1, true},
+      {1, kAlt, 1, true},
+      {14, kAlt, 14, true},
       {100, kAlt, 100, true},
       {255, kSh, 255, true},
   };

@@ -17,6 +17,7 @@
 
 #include "tests/e2e/drill_screen.h"
 #include "tests/e2e/keys.h"
+#include "tests/e2e/process_usage.h"
 #include "tests/e2e/pty_session.h"
 
 namespace e2e {
@@ -193,9 +194,11 @@ struct RealUse {
   const char* then = nullptr;  // the rest of the script; nullptr: exec the program
   int cols = 80;
   int rows = 25;
+  bool no_size = false;            // the terminal reports 0x0
   milliseconds answer_gap{0};      // the terminal's answers byte by byte, this far apart
   const char* typed_ahead = nullptr;  // typed at once, before the program is up
   bool plays = false;  // one example answered right (the count typed ahead, or "1")
+  bool count_after = false;  // "1" typed at the prompt though something was typed ahead
   int signal = 0;      // sent at the prompt (or after the example); -1, -2: SIGRTMIN, SIGRTMAX
   const char* keys = nullptr;  // typed then
   ExitStatus expected{};
@@ -245,12 +248,19 @@ const RealUse kRealUses[] = {
      .expected = exit_code(0)},
     {.name = "WiderThanTheConsole", .cols = 40000, .plays = true, .keys = "\r\r",
      .expected = exit_code(0)},
+    // A terminal that reports no size is taken as 80x25.
+    {.name = "TerminalReportsNoSize", .no_size = true, .plays = true, .keys = "\r\r",
+     .expected = exit_code(0)},
     // Every answer split, each byte later than the escape timeout.
     {.name = "AnswersSplitAndLate", .answer_gap = milliseconds(60), .plays = true,
      .keys = "\r\r", .expected = exit_code(0)},
     // "1" and Enter typed while the program is still starting.
     {.name = "TypedAhead", .setup = "sleep 0.3;", .typed_ahead = "1\r", .plays = true,
      .keys = "\r\r", .expected = exit_code(0)},
+    // Enter alone typed ahead is Enter at the prompt, with nothing to take:
+    // the reply goes on at the start of the next line.
+    {.name = "EnterAloneTypedAhead", .setup = "sleep 0.3;", .typed_ahead = "\r", .plays = true,
+     .count_after = true, .keys = "\r\r", .expected = exit_code(0)},
     // More typed ahead than one read takes (128 bytes): blanks, then the count.
     {.name = "TypedAheadPastOneRead", .setup = "sleep 0.3;", .typed_ahead = kLongTypeAhead,
      .plays = true, .keys = "\r\r", .expected = exit_code(0)},
@@ -260,6 +270,10 @@ const RealUse kRealUses[] = {
      .expected = killed_by(SIGINT)},
     {.name = "CtrlCAsAModifyOtherKeysKey", .then = "echo AFTER", .keys = "\x1b[27;5;99~",
      .expected = killed_by(SIGINT)},
+    // Ignored since the start (a script's trap), it signals nobody that
+    // takes it: the drill goes on in the terminal as it set it up.
+    {.name = "CtrlCAsAKittyKeyIgnored", .setup = "trap '' INT;", .plays = true,
+     .keys = "\x1b[99;5u\r\r", .expected = exit_code(0)},
     // Ctrl+\, the terminal's quit key: as a byte the terminal driver's
     // SIGQUIT, as a sequence the program's own.
     {.name = "CtrlBackslash", .then = "echo AFTER", .keys = "\x1c", .expected = killed_by(SIGQUIT)},
@@ -276,19 +290,6 @@ int signal_of(int signal) {
 }
 
 void PrintTo(const RealUse& use, std::ostream* out) { *out << use.name; }
-
-// Processor time the process has used, in clock ticks.
-long cpu_ticks(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  long used = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14 || i == 15) used += std::stol(field);  // user and system time
-  }
-  return used;
-}
 
 // The example's factors read off the screen, the product typed, and the
 // answer judged right.
@@ -322,7 +323,8 @@ TEST_P(RealUseWayOut, EndsAsItShouldAndLeavesTheTerminalAsFound) {
   PtySession session("/bin/sh", {.cols = use.cols,
                                  .rows = use.rows,
                                  .args = {"-c", command},
-                                 .answer_gap = use.answer_gap});
+                                 .answer_gap = use.answer_gap,
+                                 .no_size = use.no_size});
   ASSERT_EQ(session.error(), "");
   if (use.typed_ahead != nullptr) session.send(use.typed_ahead);
   if (use.report == 0) {
@@ -338,8 +340,11 @@ TEST_P(RealUseWayOut, EndsAsItShouldAndLeavesTheTerminalAsFound) {
         << session.describe();
   }
   if (use.plays) {
-    if (use.typed_ahead == nullptr) session.send("1\r");
+    if (use.typed_ahead == nullptr || use.count_after) session.send("1\r");
     answer_right(session);
+    if (use.count_after) {
+      EXPECT_EQ(session.screen().text(1, 2, 1), "1") << session.describe();
+    }
   }
   if (use.signal != 0) session.send_signal(signal_of(use.signal));
   if (use.keys != nullptr) session.send(use.keys);

@@ -126,8 +126,10 @@ PtySession::PtySession(const std::string& program, const SessionOptions& options
 
 bool PtySession::start(const std::string& program, const SessionOptions& options) {
   winsize size{};
-  size.ws_col = static_cast<unsigned short>(options.cols);
-  size.ws_row = static_cast<unsigned short>(options.rows);
+  if (!options.no_size) {
+    size.ws_col = static_cast<unsigned short>(options.cols);
+    size.ws_row = static_cast<unsigned short>(options.rows);
+  }
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return false;
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(slave_, F_SETFD, FD_CLOEXEC);

@@ -69,6 +69,9 @@ struct SessionOptions {
   // in (empty: UTF-8), and whether it erases in the background colour.
   std::string charset{};
   bool back_colour_erase = true;
+  // The pty reports no size (0x0), as a serial line or a pty nobody sized
+  // does; the emulator still has cols x rows.
+  bool no_size = false;
 };
 
 class PtySession {

@@ -260,6 +260,20 @@ TEST(RedirectedInput, RunsToItsEndOnTheTerminalEchoingTheReplies) {
   EXPECT_EQ(mode_changes(session.modes_at_start(), session.modes()), "");
 }
 
+// A pipe that has nothing yet: the screen is shown before the read waits.
+TEST(RedirectedInput, ShowsTheScreenWhileThePipeHasNothingYet) {
+  PtySession session("/bin/sh", {.args = {"-c", std::string("(sleep 8; printf '0\\n\\n') | '") +
+                                                    TABLEDRILL_EXE + "'"}});
+  ASSERT_EQ(session.error(), "");
+  EXPECT_TRUE(session.wait_for([](const VtermScreen& s) { return s.text(1, 1, 27) == kPrompt; },
+                               std::chrono::milliseconds(5000)))
+      << session.describe();
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status.has_value()) << "still running\n" << session.describe();
+  EXPECT_TRUE(status->exited) << *status;
+  EXPECT_EQ(status->code, 0) << session.describe();
+}
+
 // Neither end a terminal: the program must still end by itself.
 TEST(RedirectedInput, EndsNormallyWithBothEndsPipes) {
   ReplyFile replies(kTwoExamples);

@@ -11,6 +11,7 @@
 
 #include "tests/e2e/drill_screen.h"
 #include "tests/e2e/keys.h"
+#include "tests/e2e/process_usage.h"
 #include "tests/e2e/pty_session.h"
 
 namespace e2e {
@@ -154,28 +155,30 @@ TEST(Wire, AKeyboardProtocolAnswerALittleLateTurnsTheProtocolOn) {
       << session.describe();
 }
 
-long voluntary_switches(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  const std::string name = "voluntary_ctxt_switches:";
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(name, 0) == 0) return std::stol(line.substr(name.size()));
-  }
-  return -1;
-}
-
 // Waiting at the prompt, the program sleeps until a key comes: a handful of
 // wake-ups over a second at most (a loaded machine may add some), where a
 // timer-driven wait would take dozens.
+// Also once a resize has woken it: the wake is taken, and the wait goes on.
 TEST(Wire, TheProgramDoesNotWakeWhileItWaitsForAKey) {
   constexpr long kHandful = 5;
-  PtySession session(TABLEDRILL_EXE);
-  ASSERT_TRUE(session.wait_for(prompt_shown)) << session.describe();
-  session.wait_for([](const VtermScreen&) { return false; }, milliseconds{200});
-  const long before = voluntary_switches(session.pid());
-  session.wait_for([](const VtermScreen&) { return false; }, milliseconds{1000});
-  const long after = voluntary_switches(session.pid());
-  ASSERT_GE(before, 0);
-  EXPECT_LE(after - before, kHandful);
+  for (const bool resized : {false, true}) {
+    SCOPED_TRACE(resized ? "after a resize" : "at the prompt");
+    PtySession session(TABLEDRILL_EXE);
+    ASSERT_TRUE(session.wait_for(prompt_shown)) << session.describe();
+    if (resized) {
+      session.resize(100, 30);
+      ASSERT_TRUE(session.wait_for(prompt_shown)) << session.describe();
+    }
+    session.wait_for([](const VtermScreen&) { return false; }, milliseconds{200});
+    const long before = voluntary_switches(session.pid());
+    const long ticks_before = cpu_ticks(session.pid());
+    session.wait_for([](const VtermScreen&) { return false; }, milliseconds{1000});
+    const long after = voluntary_switches(session.pid());
+    ASSERT_GE(before, 0);
+    EXPECT_LE(after - before, kHandful);
+    // A loop that never sleeps makes no wake-ups either: it uses the time.
+    EXPECT_LT(cpu_ticks(session.pid()) - ticks_before, 10);
+  }
 }
 
 }  // namespace

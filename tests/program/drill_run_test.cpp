@@ -185,25 +185,33 @@ TEST_F(DrillRun, InputThatEndsEarlyRunsTheDrillToItsEnd) {
 
 // A standard input that cannot be read (closed, a directory) is no input
 // that has ended: the read fails with the system's error as its I/O result,
-// and the drill ends with that run-time error, never with 0.
+// and the drill ends with that run-time error, never with 0. A read that
+// fails at the wait for Enter after an example ends the drill there.
 TEST_F(DrillRun, InputThatCannotBeReadEndsWithTheReadsError) {
   struct Case {
     std::uint32_t read_error;
     std::uint32_t code;
+    std::vector<std::string> before = {};  // the replies read before the failure
   };
   const Case cases[] = {
       {platform::kErrorInvalidHandle, 6},  // standard input closed
       {platform::kErrorAccessDenied, 5},   // a directory
       {platform::kErrorReadFault, 161},    // a device error moved up with the others
+      {platform::kErrorInvalidHandle, 6, {"1\r\n", "4\r\n"}},
   };
   for (const Case& c : cases) {
     prepare({});
-    stdin_.read_error = c.read_error;
-    const auto result = run({});
+    if (c.before.empty()) {
+      stdin_.read_error = c.read_error;
+    } else {
+      stdin_.end_error = c.read_error;
+    }
+    const auto result = run(c.before);
     ASSERT_TRUE(result.exited) << c.read_error;
     EXPECT_EQ(result.exit_code, c.code) << c.read_error;
     EXPECT_EQ(result.stdout_bytes.rfind("Runtime error " + std::to_string(c.code) + " at $", 0), 0u)
         << result.stdout_bytes;
+    EXPECT_EQ(pt::attr_at(49, 17), 0x07) << "no results window was drawn";
   }
 }
 

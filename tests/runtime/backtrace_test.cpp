@@ -108,6 +108,10 @@ TEST_F(FrameWalk, StopsAtANilAddressOrAFrameThatDoesNotRise) {
   chain(4);
   frames_[1].next = frames_[0].pointer();
   EXPECT_EQ(walk(frames_[0].pointer(), platform::kFileTypePipe).size(), 2u);
+  // A frame that is its own caller does not rise either.
+  chain(4);
+  frames_[1].next = frames_[1].pointer();
+  EXPECT_EQ(walk(frames_[0].pointer(), platform::kFileTypePipe).size(), 2u);
 }
 
 TEST_F(FrameWalk, LimitsTheLinesByTheKindOfStream) {

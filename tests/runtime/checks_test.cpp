@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <new>
+#include <string>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/headless/testing.h"
 #include "runtime/errors.h"
@@ -70,6 +76,35 @@ TEST(Checks, EachEndsWithItsNumberAtThePlaceOfTheCheck) {
   Runtime = {};
   Text = {};
   SysInitMemory();
+}
+
+// The handler gives the reserve the memory set-up took back to the heap, so
+// that the way out has room even when nothing else is left.
+TEST(Checks, MemoryThatRunsOutGivesBackTheReserve) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the heap's figures come from the C library's own allocator";
+#else
+  pt::use_headless();
+  Runtime = {};
+  Text = {};
+  SysInitStdIO();
+  SysInitMemory();
+  const std::size_t held = mallinfo2().uordblks;
+  std::uint32_t exit_code = 0;
+  try {
+    std::get_new_handler()();
+  } catch (const pt::ProcessExit& exit) {
+    exit_code = exit.code;
+  }
+  const std::string report = pt::take_stdout();
+  const std::size_t left = mallinfo2().uordblks;
+  EXPECT_EQ(exit_code, kHeapOverflow);
+  EXPECT_EQ(report.rfind("Runtime error 203 at $", 0), 0u) << report;
+  EXPECT_GE(held, left + 32 * 1024) << "in use before " << held << ", after " << left;
+  Runtime = {};
+  Text = {};
+  SysInitMemory();
+#endif
 }
 
 }  // namespace

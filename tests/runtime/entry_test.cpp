@@ -94,6 +94,8 @@ TEST_F(InProcessFault, EndsThroughTheExitPathAndUnwindsThroughTheHandOver) {
   EXPECT_EQ(code, 216u);
   EXPECT_TRUE(held) << "the console is asked to hold the report";
   EXPECT_EQ(Runtime.ExceptLevel, 0);
+  EXPECT_EQ(platform::SetUnhandledExceptionFilter(nullptr), nullptr)
+      << "the exit path gives the fault handlers back before the process ends";
   const std::string out = platform::testing::take_stdout();
   EXPECT_EQ(out.rfind("Runtime error 216 at $", 0), 0u) << out;
 }

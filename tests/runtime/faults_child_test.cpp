@@ -141,6 +141,26 @@ std::string resolve(const std::string& hex) {
   return lines.empty() ? std::string() : lines[0];
 }
 
+// The instruction at an address as the report prints it, as objdump
+// disassembles it ("fdivrp %st,%st(1)"); empty when there is none.
+std::string instruction_at(const std::string& hex) {
+  static const unsigned long long base = kReportsOffsets ? image_base() : 0;
+  const unsigned long long at = base + std::stoull(hex, nullptr, 16);
+  char start[48];
+  char stop[48];
+  std::snprintf(start, sizeof start, "--start-address=0x%llx", at);
+  std::snprintf(stop, sizeof stop, "--stop-address=0x%llx", at + 15);
+  for (const std::string& line : runtime_test::command_output_lines(
+           {"/usr/bin/objdump", "-d", "--no-show-raw-insn", start, stop, FAULT_CHILD_IMAGE})) {
+    const std::size_t colon = line.find(":\t");
+    if (colon != std::string::npos && colon > 0 &&
+        line.find_first_not_of(" 0123456789abcdef") == colon) {
+      return line.substr(colon + 2);
+    }
+  }
+  return {};
+}
+
 bool is_hex8(const std::string& s) {
   return s.size() == 8 && s.find_first_not_of("0123456789ABCDEF") == std::string::npos;
 }
@@ -218,6 +238,11 @@ TEST_P(FaultReport, NamesTheFaultingInstructionAndEndsWithItsError) {
   if (!(c.kind == std::string("intdiv") && kChildAbi == "armhf")) {
     EXPECT_TRUE(is_fault_line(markers, line_in(resolve(address), "fault_child.cpp")))
         << resolve(address);
+  }
+  // The x87 unit raises a fault only at its next instruction, on the same
+  // line here: on Linux the report names the division itself.
+  if (c.kind == std::string("x87div") && (kChildAbi == "x86_64" || kChildAbi == "i686")) {
+    EXPECT_EQ(instruction_at(address).rfind("fdiv", 0), 0u) << instruction_at(address);
   }
   EXPECT_NE(line_in(resolve(lines[3].substr(3)), "arch/" + kChildAbi + "/outermost.S"), -1)
       << "the walk should end in the entry's trampoline: " << resolve(lines[3].substr(3));

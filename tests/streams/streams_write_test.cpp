@@ -235,4 +235,32 @@ TEST_F(StreamsTest, DriverThatKeepsTheBufferFullCannotHangOrOverflow) {
   EXPECT_EQ(t.BufPos, 256);
 }
 
+// A driver that leaves the position past the buffer fails every write that
+// has a byte to put in; an empty item has none and never calls it.
+int overrun_calls = 0;
+std::int16_t overrun_driver(TextRec& t) {
+  ++overrun_calls;
+  t.BufPos = kTextBufSize + 10;
+  return 0;
+}
+
+TEST_F(StreamsTest, DriverThatLeavesThePositionPastTheBufferFailsOnlyWritesOfBytes) {
+  TextRec t;
+  Assign(t, ShortString{});
+  t.Mode = fmOutput;
+  t.InOutFunc = overrun_driver;
+  overrun_calls = 0;
+  write_text_shortstr(300, t, make_shortstring("abc"));
+  EXPECT_EQ(Text.InOutRes, 101);
+  EXPECT_EQ(t.BufPos, kTextBufSize + 10);
+  const int calls = overrun_calls;
+  Text.InOutRes = 0;
+  write_text_shortstr(0, t, make_shortstring(""));
+  EXPECT_EQ(Text.InOutRes, 0);
+  EXPECT_EQ(overrun_calls, calls);
+  write_text_shortstr(0, t, make_shortstring("d"));
+  EXPECT_EQ(Text.InOutRes, 101);
+  EXPECT_EQ(overrun_calls, calls + 1);
+}
+
 }  // namespace

@@ -28,10 +28,15 @@ constexpr CodeEntry kByCode[] = {
     {SIGFPE, FPE_FLTSUB, kStatusArrayBoundsExceeded},
 };
 
-constexpr CodeEntry kBySignal[] = {
-    {SIGSEGV, 0, kStatusAccessViolation},   {SIGBUS, 0, kStatusAccessViolation},
-    {SIGILL, 0, kStatusIllegalInstruction}, {SIGFPE, 0, kStatusFloatStackCheck},
-    {SIGTRAP, 0, kStatusBreakpoint},
+struct SignalEntry {
+  int signo;
+  std::uint32_t status;
+};
+
+constexpr SignalEntry kBySignal[] = {
+    {SIGSEGV, kStatusAccessViolation},   {SIGBUS, kStatusAccessViolation},
+    {SIGILL, kStatusIllegalInstruction}, {SIGFPE, kStatusFloatStackCheck},
+    {SIGTRAP, kStatusBreakpoint},
 };
 
 }  // namespace
@@ -41,7 +46,7 @@ std::uint32_t exception_code_for_signal(int signo, int si_code, bool stack_overf
   for (const CodeEntry& e : kByCode) {
     if (e.signo == signo && e.si_code == si_code) return e.status;
   }
-  for (const CodeEntry& e : kBySignal) {
+  for (const SignalEntry& e : kBySignal) {
     if (e.signo == signo) return e.status;
   }
   return kStatusAccessViolation;

@@ -2,6 +2,8 @@
 
 #include <ucontext.h>
 
+#include <iterator>
+
 namespace platform::posix {
 
 namespace {
@@ -91,17 +93,15 @@ std::uintptr_t access_kind(const void* ucontext) {
 X86Registers x86_registers(const void* ucontext) {
   const auto* g = static_cast<const ucontext_t*>(ucontext)->uc_mcontext.gregs;
 #if defined(__x86_64__)
-  constexpr int kOrder[16] = {REG_RAX, REG_RCX, REG_RDX, REG_RBX, REG_RSP, REG_RBP,
-                              REG_RSI, REG_RDI, REG_R8,  REG_R9,  REG_R10, REG_R11,
-                              REG_R12, REG_R13, REG_R14, REG_R15};
-  constexpr int kCount = 16;
+  constexpr int kOrder[] = {REG_RAX, REG_RCX, REG_RDX, REG_RBX, REG_RSP, REG_RBP,
+                            REG_RSI, REG_RDI, REG_R8,  REG_R9,  REG_R10, REG_R11,
+                            REG_R12, REG_R13, REG_R14, REG_R15};
 #else
-  constexpr int kOrder[8] = {REG_EAX, REG_ECX, REG_EDX, REG_EBX,
-                             REG_ESP, REG_EBP, REG_ESI, REG_EDI};
-  constexpr int kCount = 8;
+  constexpr int kOrder[] = {REG_EAX, REG_ECX, REG_EDX, REG_EBX,
+                            REG_ESP, REG_EBP, REG_ESI, REG_EDI};
 #endif
   X86Registers r{};
-  for (int i = 0; i < kCount; ++i) {
+  for (std::size_t i = 0; i < std::size(kOrder); ++i) {
     r.gpr[i] = static_cast<std::uint64_t>(static_cast<std::uintptr_t>(g[kOrder[i]]));
   }
   return r;

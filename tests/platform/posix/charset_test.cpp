@@ -154,6 +154,29 @@ TEST(TextDecoder, AnEndlessCharacterIsDroppedAtItsLongest) {
   EXPECT_EQ(d.push(0xA8), terminal::TextDecoder::Step::kDone);
 }
 
+// Taking a set, even the one in use, drops the part of a character held.
+TEST(TextDecoder, TakingASetDropsAPartialCharacter) {
+  struct Case {
+    const char* set;  // null: UTF-8
+    std::uint8_t lead;
+  };
+  const Case cases[] = {{nullptr, 0xD0}, {"SHIFT_JIS", 0x84}, {"GB18030", 0x81}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set ? c.set : "UTF-8");
+    Charset set;
+    if (c.set) {
+      ASSERT_TRUE(set.open(c.set));
+    }
+    terminal::TextDecoder d;
+    d.use(set.typed());
+    EXPECT_EQ(d.push(c.lead), terminal::TextDecoder::Step::kNeedMore);
+    d.use(set.typed());
+    EXPECT_FALSE(d.pending());
+    EXPECT_EQ(d.push('A'), terminal::TextDecoder::Step::kDone);
+    EXPECT_EQ(d.code_point(), U'A');
+  }
+}
+
 struct LocaleCase {
   const char* lc_all;
   const char* lang;

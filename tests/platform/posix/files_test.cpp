@@ -56,14 +56,45 @@ TEST(Descriptors, FileTypesOfPipesFilesDevicesAndBadHandles) {
   EXPECT_EQ(GetFileType(static_cast<Handle>(fileno(tmp))), kFileTypeDisk);
   int null_fd = open("/dev/null", O_WRONLY);
   EXPECT_EQ(GetFileType(static_cast<Handle>(null_fd)), kFileTypeChar);
-  for (Handle bad : {Handle{987}, kInvalidHandle}) {
+  // Whatever errno held before, a bad handle fails as one; a failed read
+  // counts no bytes.
+  for (Handle bad : {kInvalidHandle, Handle{987}}) {
+    errno = ENOENT;
     EXPECT_EQ(GetFileType(bad), kFileTypeUnknown);
+    EXPECT_EQ(GetLastError(), kErrorInvalidHandle);
+    char byte = 0;
+    std::uint32_t count = 99;
+    EXPECT_FALSE(ReadFile(bad, &byte, 1, &count));
+    EXPECT_EQ(count, 0u);
     EXPECT_EQ(GetLastError(), kErrorInvalidHandle);
   }
   close(null_fd);
   std::fclose(tmp);
   close(fds[0]);
   close(fds[1]);
+}
+
+// Descriptor 0 is a handle like any other: standard input, here a pipe's
+// write end.
+TEST(Descriptors, DescriptorZeroIsAValidHandle) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const int saved = dup(0);
+  ASSERT_GE(saved, 0);
+  ASSERT_EQ(dup2(fds[1], 0), 0);
+  const std::uint32_t type = GetFileType(Handle{0});
+  std::uint32_t n = 0;
+  const bool wrote = WriteFile(Handle{0}, "z", 1, &n);
+  dup2(saved, 0);
+  close(saved);
+  EXPECT_EQ(type, kFileTypePipe);
+  EXPECT_TRUE(wrote);
+  EXPECT_EQ(n, 1u);
+  close(fds[1]);
+  char got[2] = {};
+  EXPECT_EQ(read(fds[0], got, sizeof got), 1);
+  EXPECT_EQ(got[0], 'z');
+  close(fds[0]);
 }
 
 TEST(Descriptors, PipeReadsWritesEndOfInputAndBrokenPipe) {
@@ -131,6 +162,8 @@ TEST(Process, ModuleHandleIsTheLoadBiasOfTheProgram) {
   const std::uintptr_t expected = header->e_type == ET_DYN ? base : 0;
   EXPECT_EQ(GetModuleHandleA(nullptr), expected);
   EXPECT_EQ(GetModuleHandleA("other"), 0u);
+  // An address less the handle is already the file's: nothing is added back.
+  EXPECT_EQ(GetLinkedImageBase(GetModuleHandleA(nullptr)), 0u);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The program's own pipes: a private pipe never takes a standard descriptor,
-// even with standard input and output closed; the wake pipe becomes readable
+// even with standard input and output closed, and leaves none open when it
+// fails; the wake pipe becomes readable
 // when a handler signals it, and quiet again once drained.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/posix/system/private_pipe.h"
 #include "platform/posix/system/wake_pipe.h"
@@ -37,14 +41,38 @@ int private_pipe_child() {
   return 0;
 }
 
+// In a child with room for one descriptor past the standard ones: the read
+// end moves up into it, the write end cannot, and the pipe fails with the
+// error of the move, leaving no descriptor of its own open.
+int failed_pipe_child() {
+  // The lowest free descriptor past the standard ones is the one room left.
+  const int room = fcntl(2, F_DUPFD, 3);
+  if (room < 0) return 20;
+  close(room);
+  const rlim_t most = static_cast<rlim_t>(room) + 1;
+  const rlimit limit{most, most};
+  if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return 21;
+  close(0);
+  close(1);
+  int fds[2] = {-1, -1};
+  if (private_pipe(fds)) return 22;
+  if (errno != EINVAL && errno != EMFILE) return 23;
+  for (int fd : {0, 1, room}) {
+    if (fcntl(fd, F_GETFD) != -1) return 24;
+  }
+  return 0;
+}
+
 TEST(Pipes, APrivatePipeNeverTakesAStandardDescriptor) {
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) _exit(private_pipe_child());
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (int (*child)() : {private_pipe_child, failed_pipe_child}) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) _exit(child());
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
 }
 
 TEST(Pipes, TheWakePipeWakesOnceSignalledUntilDrained) {

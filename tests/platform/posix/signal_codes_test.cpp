@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include "platform/exceptions.h"
+#include "platform/posix/faults/fault_stacks.h"
 
 namespace {
 
@@ -44,6 +45,32 @@ TEST(SignalCodes, EachKindBecomesTheExceptionCodeOfTheSameKind) {
   for (const SignalCase& c : kSignals) {
     EXPECT_EQ(exception_code_for_signal(c.signo, c.si_code, c.stack_overflow), c.code)
         << "signal " << c.signo << " code " << c.si_code;
+  }
+}
+
+// The kernel keeps a gap of a megabyte below a stack that may still grow: a
+// fault there or in the stack's own lowest part, give or take the 64 KB a
+// frame may reach past the pointer, is the stack running out; one further
+// off is an access like any other.
+TEST(SignalCodes, AFaultIsAStackOverflowOnlyNearTheStacksLowestAddress) {
+  platform::posix::prepare_fault_stacks();
+  const StackBounds bounds = GetMainStackBounds();
+  ASSERT_GT(bounds.top, bounds.reserve);
+  const std::uintptr_t low = bounds.top - bounds.reserve;
+  constexpr std::uintptr_t kSpan = (1u << 20) + (64u << 10);
+  const struct {
+    std::uintptr_t address;
+    bool overflow;
+  } cases[] = {
+      {low, true},
+      {low - kSpan, true},
+      {low - kSpan - 1, false},
+      {low + kSpan - 1, true},
+      {low + kSpan, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::posix::is_stack_overflow_address(c.address), c.overflow)
+        << "at " << static_cast<std::intptr_t>(c.address - low) << " from the lowest";
   }
 }
 

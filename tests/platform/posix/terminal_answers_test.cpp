@@ -35,7 +35,7 @@ TEST(TerminalAnswers, ThePrimaryAttributesEndTheAnswers) {
   struct Case {
     const char* name;
     const char* before;
-    bool is_a_key;  // CSI 1;2 R: Shift+F3, or the cursor's answer
+    bool is_a_key;  // CSI 1;2 R: Shift+F3, or the cursor's answer (and a version's)
     std::uint32_t escape_wait;
   };
   const Case cases[] = {
@@ -61,6 +61,11 @@ TEST(TerminalAnswers, ThePrimaryAttributesEndTheAnswers) {
       EXPECT_EQ(keys.records[0].KeyEvent.wVirtualKeyCode, kVkF3) << c.name;
       EXPECT_NE(keys.records[0].KeyEvent.dwControlKeyState & platform::kShiftPressed, 0u) << c.name;
     }
+    // So is a version's answer: after the primary attributes it is keys.
+    const std::size_t before = keys.records.size();
+    decoder.feed(bytes_of("\x1bP>|xterm(379)\x1b\\"), 10'000);
+    decoder.expire(15'000);
+    EXPECT_EQ(keys.records.size() > before, c.is_a_key) << c.name;
     decoder.feed(bytes_of("\x1b"), 20'000);
     EXPECT_EQ(decoder.deadline(), 20'000 + c.escape_wait) << c.name;
   }

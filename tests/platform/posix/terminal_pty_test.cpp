@@ -263,7 +263,10 @@ class PtyChild {
     }
     pid_ = fork();
     if (pid_ != 0) return;
+    // The pty becomes the child's controlling terminal with the child in its
+    // foreground, as a shell's job is: job control then acts as it does there.
     setsid();
+    ioctl(slave_, TIOCSCTTY, 0);
     dup2(in_fd >= 0 ? in_fd : slave_, 0);
     dup2(slave_, 1);
     dup2(slave_, 2);
@@ -291,6 +294,7 @@ class PtyChild {
   bool read_until(const std::string& until) {
     return platform::read_until(master_, got_, until, now_ms() + 10000);
   }
+  void signal(int signo) { kill(pid_, signo); }
   void type(std::string_view bytes) {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
@@ -364,22 +368,34 @@ TEST(TerminalPty, LegacyTerminal) {
 }
 
 // Ctrl+C, which the kitty protocol sends as a sequence, still interrupts.
+// A stop pops the flags with the rest of the terminal put back; the continue
+// that follows pushes them again (this child's process group has no shell
+// to continue it, so its stop is not taken and the continue comes at once).
 TEST(TerminalPty, KittyTerminalGetsItsFlagsPushedAndPopped) {
-  PtyChild child("kitty");
-  ASSERT_TRUE(child.started());
-  ASSERT_TRUE(child.read_until(kQueries)) << child.got();
-  child.type("\x1b[?0u\x1b[1;1R\x1b[?62c");
-  ASSERT_TRUE(child.read_until("\x1b[>27u")) << child.got();
-  child.type(
-      "\x1b[57443;3u\x1b[57405;3u\x1b[57405;3:3u\x1b[57404;3u\x1b[57404;3:3u"
-      "\x1b[57443;1:3u");
-  ASSERT_TRUE(child.read_until("K")) << child.got();
-  child.type("\x1b[99;5u");
-  EXPECT_EQ(child.wait_end(), -SIGINT) << child.got();
+  const std::string push = "\x1b[>27u";
   const std::string end = std::string("\x1b[<u") + kExitReset;
-  const std::string after = child.after("K");
-  EXPECT_EQ(last_bytes(after, end.size()), end) << after;
-  EXPECT_EQ(child.mode_changes(), "");
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stopped and continued" : "");
+    PtyChild child("kitty");
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.read_until(kQueries)) << child.got();
+    child.type("\x1b[?0u\x1b[1;1R\x1b[?62c");
+    ASSERT_TRUE(child.read_until(push)) << child.got();
+    if (stopped) {
+      child.signal(SIGTSTP);
+      ASSERT_TRUE(child.read_until(end)) << child.got();
+      ASSERT_TRUE(child.read_until(end + push)) << child.got();
+    }
+    child.type(
+        "\x1b[57443;3u\x1b[57405;3u\x1b[57405;3:3u\x1b[57404;3u\x1b[57404;3:3u"
+        "\x1b[57443;1:3u");
+    ASSERT_TRUE(child.read_until("K")) << child.got();
+    child.type("\x1b[99;5u");
+    EXPECT_EQ(child.wait_end(), -SIGINT) << child.got();
+    const std::string after = child.after("K");
+    EXPECT_EQ(last_bytes(after, end.size()), end) << after;
+    EXPECT_EQ(child.mode_changes(), "");
+  }
 }
 
 // xterm answers the cursor, its version, its secondary attributes and then
@@ -393,9 +409,13 @@ constexpr const char* kModifyOtherKeysReset = "\x1b[>4m";
 // alone (an xterm kind with a patch level from 214, which brought the mode,
 // to 353).
 constexpr const char* kOldXtermAnswers = "\x1b[1;1R\x1b[>41;300;0c\x1b[?64;1;2c";
+// One that names itself by its version alone (its secondary attributes
+// hidden, as a terminal in between may hide them).
+constexpr const char* kXtermByVersionAnswers =
+    "\x1b[1;1R\x1bP>|XTerm(379)\x1b\\\x1b[?64;1;2c";
 
 TEST(TerminalPty, XtermGetsModifyOtherKeysTurnedOnAndOffAtTheEnd) {
-  for (const char* answers : {kXtermAnswers, kOldXtermAnswers}) {
+  for (const char* answers : {kXtermAnswers, kOldXtermAnswers, kXtermByVersionAnswers}) {
     SCOPED_TRACE(answers);
     PtyChild child("xterm-exit");
     ASSERT_TRUE(child.started());

@@ -167,6 +167,13 @@ TEST(Terminfo, ReadsEachCapabilityOfAHandMadeEntry) {
       {"strings end before rep", [](Entry& e) { e.offsets.resize(121); },
        TerminalCaps{true, true, false, 8}},
       {"no names", [](Entry& e) { e.names.clear(); }, TerminalCaps{true, true, true, 8}},
+      {"no booleans", [](Entry& e) { e.bools.clear(); }, TerminalCaps{false, true, true, 8}},
+      {"no strings",
+       [](Entry& e) {
+         e.offsets.clear();
+         e.table.clear();
+       },
+       TerminalCaps{true, false, false, 8}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

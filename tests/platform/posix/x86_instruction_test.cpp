@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -41,6 +42,7 @@ const PrivilegedCase kPrivileged[] = {
     {{0x0F, 0x01, 0xF0}, true, true},        // lmsw ax
     {{0x0F, 0x00, 0xD0}, false, true},       // lldt ax
     {{0x0F, 0x01, 0xF8}, true, true},        // swapgs
+    {{0xE7, 0x60}, false, true},             // out 0x60, eax
     {{0x66, 0x2E, 0xF4}, true, true},        // prefixes, then hlt
     {{0x48, 0x0F, 0x22, 0xD8}, true, true},  // REX.W mov cr3, rax
     // Not privileged: a general-protection fault of another cause.
@@ -53,12 +55,24 @@ const PrivilegedCase kPrivileged[] = {
     {{0x48, 0xF7, 0xF9}, true, false},              // idiv rcx
     {{0x0F}, true, false},                          // cut short
     {{}, true, false},                              // nothing read
+    {{0xE8, 0x00, 0x00, 0x00, 0x00}, true, false},  // call rel32
     {std::vector<std::uint8_t>(15, 0x66), true, false},  // prefixes only
 };
+
+// Fifteen bytes are the most an instruction may have: hlt after fourteen
+// prefixes is one, after fifteen it is none.
+std::vector<std::uint8_t> hlt_after_prefixes(std::size_t count) {
+  std::vector<std::uint8_t> code(count, 0x66);
+  code.push_back(0xF4);
+  return code;
+}
 // clang-format on
 
 TEST(X86Instruction, PrivilegedInstructionsAreToldFromOtherProtectionFaults) {
-  for (const PrivilegedCase& c : kPrivileged) {
+  std::vector<PrivilegedCase> cases(std::begin(kPrivileged), std::end(kPrivileged));
+  cases.push_back({hlt_after_prefixes(14), true, true});
+  cases.push_back({hlt_after_prefixes(15), true, false});
+  for (const PrivilegedCase& c : cases) {
     std::string hex;
     for (std::uint8_t b : c.code) hex += " " + std::to_string(b);
     EXPECT_EQ(is_privileged_instruction(c.code.data(), c.code.size(), c.long_mode), c.privileged)
@@ -163,6 +177,12 @@ TEST(X86Instruction, ARipRelativeDivisorIsReadAfterTheInstruction) {
   // The same bytes in 32-bit code are a plain disp32 address.
   EXPECT_FALSE(divides_most_negative_by_minus_one(code, sizeof code, ip, regs, false, read_memory));
   EXPECT_EQ(reads_at, 0x10u);
+  // With 0x67 in 64-bit code the address is 32 bits wide: idiv dword [esi].
+  const std::uint8_t short_address[] = {0x67, 0xF7, 0x3E};
+  regs.gpr[kRsi] = 0x100000020u;
+  EXPECT_FALSE(divides_most_negative_by_minus_one(short_address, sizeof short_address, ip, regs,
+                                                  true, read_memory));
+  EXPECT_EQ(reads_at, 0x20u);
 }
 
 TEST(X86Instruction, ADivisorThatCannotBeReadOrIsCutShortIsNoOverflow) {

@@ -76,7 +76,11 @@ TEST(KeyDecoderKitty, DroppedKeys) {
       "\x1b[233u",       // é: not in code page 866
       "\x1b[57376u",     // F13
       "\x1b[57445;17u",  // Hyper
-      "\x1b[u",         "\x1b[;5u", "\x1b[55296u", "\x1b[97;1:4u",
+      "\x1b[u",
+      "\x1b[;5u",
+      "\x1b[55296u",
+      "\x1b[97;1:4u",
+      "\x1b[1114112::97;1;97u",  // past U+10FFFF, with a base key and a text
   };
   for (const char* bytes : kDropped) EXPECT_TRUE(decode_kitty(bytes).empty()) << bytes + 1;
 }
@@ -135,6 +139,8 @@ TEST(KeyDecoderKitty, Win32InputModeRecordsPassThrough) {
   EXPECT_EQ(decode("\x1b[186;39;1046;1;16;1_"), (std::vector<Rec>{{true, 186, 39, 0x86, kShift}}));
   EXPECT_TRUE(decode("\x1b[65;30;233;1;0;1_").empty());  // é
   EXPECT_TRUE(decode("\x1b[70000;30;0;1;0;1_").empty());
+  // The largest key and scan codes a record holds still pass.
+  EXPECT_EQ(decode("\x1b[65535;65535;0;1;0;1_"), (std::vector<Rec>{{true, 65535, 65535, 0, 0}}));
 }
 
 TEST(KeyDecoderReplies, RepliesAreTakenOutOfTheKeyStream) {
@@ -150,6 +156,13 @@ TEST(KeyDecoderReplies, RepliesAreTakenOutOfTheKeyStream) {
   EXPECT_EQ(mode->mode, 2026);
   EXPECT_EQ(mode->value, 0);
   EXPECT_TRUE(mode->dec_private);
+  // An ANSI mode's report has no '?'.
+  EXPECT_TRUE(decode(decoder, "\x1b[4;2$y").empty());
+  const std::optional<platform::terminal::ModeReport> ansi = decoder.take_mode_report();
+  ASSERT_TRUE(ansi.has_value());
+  EXPECT_EQ(ansi->mode, 4);
+  EXPECT_EQ(ansi->value, 2);
+  EXPECT_FALSE(ansi->dec_private);
 }
 
 TEST(KeyDecoderReplies, CursorReportOnlyWhileOneIsAwaited) {
@@ -170,6 +183,12 @@ TEST(KeyDecoderReplies, CursorReportOnlyWhileOneIsAwaited) {
   ASSERT_TRUE(dec.has_value());
   EXPECT_EQ(dec->row, 24);
   EXPECT_EQ(dec->column, 80);
+  // The largest value a parameter may have is still a number.
+  EXPECT_TRUE(decode(decoder, "\x1b[?9999999;1;1R").empty());
+  const std::optional<platform::terminal::CursorReport> largest = decoder.take_cursor_report();
+  ASSERT_TRUE(largest.has_value());
+  EXPECT_EQ(largest->row, 9999999);
+  EXPECT_EQ(largest->column, 1);
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ struct RenderCase {
   Coord cursor;
   TerminalState term;
   std::string bytes;
+  std::vector<std::uint8_t> rows = {};  // the rows marked; empty: all
 };
 
 TerminalState at(int x, int y, std::uint16_t attr = 7) { return {true, x, y, true, attr}; }
@@ -75,6 +76,15 @@ TEST(Renderer, WritesExactlyTheBytesForEachChange) {
        {2, 0},
        kHome,
        "\xe2\x98\xba\xe2\x99\xaa"},
+      {"byte 0 drawn as a blank in every page",
+       grid(),
+       grid()
+           .put(0, 0, 0x00)
+           .put(1, 0, 0x00, 7, Page::kCp1251)
+           .put(2, 0, 0x00, 7, Page::kAsciiOnly),
+       {3, 0},
+       kHome,
+       "   "},
       {"cyrillic through 866 and 1251",
        grid(),
        grid()
@@ -171,11 +181,18 @@ TEST(Renderer, WritesExactlyTheBytesForEachChange) {
        {22, 0},
        kHome,
        "X\x1b[20CY"},
+      {"marked rows turned blank are erased with the rest of the screen",
+       grid(10, 3).text(0, 0, "abc").text(0, 1, "0123456789").text(0, 2, "0123456789"),
+       grid(10, 3).text(0, 0, "abc").blank(1, 2),
+       {0, 0},
+       kHome,
+       "\r\n\x1b[J\x1b[H",
+       {0, 1, 1}},
   };
   for (const RenderCase& c : cases) {
     TerminalState term = c.term;
     std::string out;
-    render(c.shown.view(), c.wanted.view(), c.cursor, term, out);
+    render(c.shown.view(), c.wanted.view(), c.cursor, term, out, c.rows);
     EXPECT_EQ(out, c.bytes) << c.name;
     EXPECT_TRUE(term.cursor_known) << c.name;
     EXPECT_EQ(term.x, c.cursor.X) << c.name;
