@@ -275,8 +275,11 @@ const RealUse kRealUses[] = {
     {.name = "CtrlCAsAKittyKeyIgnored", .setup = "trap '' INT;", .plays = true,
      .keys = "\x1b[99;5u\r\r", .expected = exit_code(0)},
     // Ctrl+\, the terminal's quit key: as a byte the terminal driver's
-    // SIGQUIT, as a sequence the program's own.
-    {.name = "CtrlBackslash", .then = "echo AFTER", .keys = "\x1c", .expected = killed_by(SIGQUIT)},
+    // SIGQUIT, as a sequence the program's own. The driver's goes to the
+    // whole job at once, and a shell around the program, dying of it, would
+    // take the terminal away while the program still puts it back: here the
+    // program is the job.
+    {.name = "CtrlBackslash", .keys = "\x1c", .expected = killed_by(SIGQUIT)},
     {.name = "CtrlBackslashAsAKittyKey", .then = "echo AFTER", .keys = "\x1b[92;5u",
      .expected = killed_by(SIGQUIT)},
     {.name = "CtrlBackslashAsAModifyOtherKeysKey", .then = "echo AFTER",
