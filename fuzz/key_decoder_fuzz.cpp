@@ -21,9 +21,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 
+#include "fuzz/key_record_checks.h"
 #include "platform/terminal/keys/key_decoder.h"
 
 namespace {
@@ -34,16 +34,8 @@ using platform::terminal::ModeReport;
 using platform::terminal::SecondaryAttributes;
 using platform::terminal::TerminalVersion;
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-void check_record(const InputRecord& r) {
-  check(r.EventType == platform::kKeyEvent);
-  check(r.KeyEvent.bKeyDown == 0 || r.KeyEvent.bKeyDown == 1);
-  check(r.KeyEvent.wRepeatCount == 1);
-  check((r.KeyEvent.dwControlKeyState & ~0x1FFu) == 0);
-}
+using fuzz::check;
+using fuzz::check_record;
 
 bool same(const InputRecord& a, const InputRecord& b) {
   return a.KeyEvent.bKeyDown == b.KeyEvent.bKeyDown &&

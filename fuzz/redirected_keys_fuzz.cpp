@@ -9,25 +9,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 
+#include "fuzz/key_record_checks.h"
 #include "platform/common/redirected_keys.h"
 
 namespace {
 
 using platform::InputRecord;
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-void check_record(const InputRecord& r) {
-  check(r.EventType == platform::kKeyEvent);
-  check(r.KeyEvent.bKeyDown == 0 || r.KeyEvent.bKeyDown == 1);
-  check(r.KeyEvent.wRepeatCount == 1);
-  check((r.KeyEvent.dwControlKeyState & ~0x1FFu) == 0);
-}
+using fuzz::check;
+using fuzz::check_record;
 
 }  // namespace
 
