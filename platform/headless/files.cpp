@@ -18,13 +18,6 @@ bool fail(std::uint32_t error) {
 
 }  // namespace
 
-Handle GetStdHandle(std::int32_t which) {
-  HeadlessConsole& c = HeadlessConsole::instance();
-  const Handle h = c.std_handle(which);
-  if (h == kInvalidHandle) c.set_last_error(kErrorInvalidParameter);
-  return h;
-}
-
 std::uint32_t GetFileType(Handle h) {
   HeadlessConsole& c = HeadlessConsole::instance();
   if (headless::FakeSlot* slot = c.fakes().find(h)) return slot->file->file_type;
@@ -76,7 +69,5 @@ bool CloseHandle(Handle h) {
   }
   return c.is_std(h) || fail(kErrorInvalidHandle);
 }
-
-std::uint32_t GetLastError() { return HeadlessConsole::instance().last_error(); }
 
 }  // namespace platform

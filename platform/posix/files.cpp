@@ -62,13 +62,6 @@ bool write_fd(PosixConsole& c, int fd, const void* buffer, std::uint32_t count,
 
 }  // namespace
 
-Handle GetStdHandle(std::int32_t which) {
-  PosixConsole& c = PosixConsole::instance();
-  Handle h = c.std_handle(which);
-  if (h == kInvalidHandle) c.set_last_error(kErrorInvalidParameter);
-  return h;
-}
-
 std::uint32_t GetFileType(Handle h) {
   struct stat st {};
   if (to_fd(h) < 0 || fstat(to_fd(h), &st) != 0) {
@@ -117,7 +110,5 @@ bool CloseHandle(Handle h) {
   if (to_fd(h) < 0) return fail(kErrorInvalidHandle);
   return ::close(to_fd(h)) == 0 || fail_errno();
 }
-
-std::uint32_t GetLastError() { return PosixConsole::instance().last_error(); }
 
 }  // namespace platform

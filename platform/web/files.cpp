@@ -19,13 +19,6 @@ bool is_std(Handle h) { return h <= web::kConsoleErr; }
 
 }  // namespace
 
-Handle GetStdHandle(std::int32_t which) {
-  WebConsole& c = WebConsole::instance();
-  const Handle h = c.std_handle(which);
-  if (h == kInvalidHandle) c.set_last_error(kErrorInvalidParameter);
-  return h;
-}
-
 std::uint32_t GetFileType(Handle h) {
   if (is_std(h)) return kFileTypeChar;
   fail(kErrorInvalidHandle);
@@ -56,7 +49,5 @@ bool WriteFile(Handle h, const void* buffer, std::uint32_t count, std::uint32_t*
 
 // The standard handles stay the page's for as long as it runs.
 bool CloseHandle(Handle h) { return is_std(h) || fail(kErrorInvalidHandle); }
-
-std::uint32_t GetLastError() { return WebConsole::instance().last_error(); }
 
 }  // namespace platform
