@@ -15,6 +15,7 @@
 #include "platform/headless/testing.h"
 #include "runtime/errors.h"
 #include "runtime/memory.h"
+#include "runtime/outermost.h"
 #include "runtime/runtime_state.h"
 #include "streams/textrec.h"
 
@@ -44,6 +45,14 @@ namespace pt = platform::testing;
   SysInitMemory();
 }
 
+[[gnu::noinline]] void call_memory_handler() {
+  std::get_new_handler()();
+  Text.InOutRes = 0;
+}
+
+// Each check runs as the program's routines do, below the entry's
+// trampoline, where the report's walk of the frames ends: above it lie the
+// test framework's frames, which need not keep a chain of frames at all.
 TEST(Checks, EachEndsWithItsNumberAtThePlaceOfTheCheck) {
   struct Case {
     const char* name;
@@ -62,7 +71,7 @@ TEST(Checks, EachEndsWithItsNumberAtThePlaceOfTheCheck) {
     Text = {};
     std::uint32_t exit_code = 0;
     try {
-      c.check();
+      call_outermost(c.check);
     } catch (const pt::ProcessExit& exit) {
       exit_code = exit.code;
     }
@@ -92,7 +101,7 @@ TEST(Checks, MemoryThatRunsOutGivesBackTheReserve) {
   const std::size_t held = mallinfo2().uordblks;
   std::uint32_t exit_code = 0;
   try {
-    std::get_new_handler()();
+    call_outermost(call_memory_handler);
   } catch (const pt::ProcessExit& exit) {
     exit_code = exit.code;
   }
