@@ -8,6 +8,7 @@ namespace platform::terminal {
 namespace {
 
 bool is_intermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
+bool is_parameter(std::uint8_t byte) { return (byte >= '0' && byte <= '9') || byte == ';'; }
 
 }  // namespace
 
@@ -20,10 +21,19 @@ void KeyDecoder::finish_csi(std::uint8_t final) {
   }
   std::size_t params_end = body.size();
   while (params_end > 0 && is_intermediate(body[params_end - 1])) --params_end;
-  CsiParams params;
+  const char intermediate = params_end < body.size() ? static_cast<char>(body[params_end]) : 0;
+  const std::span<const std::uint8_t> text = body.first(params_end);
   // At most one intermediate; a parameter byte behind it fails the parse.
-  if (body.size() - params_end <= 1 && params.parse(body.first(params_end))) {
-    const char intermediate = params_end < body.size() ? static_cast<char>(body[params_end]) : 0;
+  const bool one_intermediate = body.size() - params_end <= 1;
+  CsiParams params;
+  if (one_intermediate && prefix == '?' && intermediate == 0 && final == 'c' &&
+      std::all_of(text.begin(), text.end(), is_parameter)) {
+    // The primary attributes list the terminal's features, as many as it
+    // has (xterm gives a dozen, more than a key's fields): none is read,
+    // and asked last, they end the answers however many there are.
+    version_expected_ = false;
+    answers_->device_attributes();  // DA1: CSI ? ... c
+  } else if (one_intermediate && params.parse(text)) {
     if (prefix != 0 || intermediate != 0) {
       finish_reply(prefix, intermediate, final, params);
     } else {
@@ -38,10 +48,6 @@ void KeyDecoder::finish_reply(char prefix, char intermediate, std::uint8_t final
   if (prefix == '?' && intermediate == 0) {
     if (final == 'u' && p.has(0)) {
       answers_->kitty_flags(static_cast<unsigned>(p.get(0, 0, 0)));  // CSI ? flags u
-    } else if (final == 'c') {
-      // Asked last: every answer asked before it has come or never will.
-      version_expected_ = false;
-      answers_->device_attributes();  // DA1: CSI ? ... c
     } else if (final == 'R' && p.count() >= 2) {
       cursor_expected_ = false;
       answers_->cursor_report(

@@ -41,6 +41,9 @@ TEST(TerminalAnswers, ThePrimaryAttributesEndTheAnswers) {
   const Case cases[] = {
       {"while answers are awaited", "", false, KeyDecoder::kAnswerWaitMs},
       {"after the primary attributes", "\x1b[?62;22c", true, platform::keys::kEscapeTimeoutMs},
+      {"after xterm's answers",
+       "\x1b[1;1R\x1bP>|XTerm(379)\x1b\\\x1b[>41;379;0c\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", true,
+       platform::keys::kEscapeTimeoutMs},
   };
   for (const Case& c : cases) {
     platform::ScreenModel model;
