@@ -45,10 +45,14 @@ namespace pt = platform::testing;
   SysInitMemory();
 }
 
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+// The heap's figures come from the C library's own allocator.
+#define HEAP_FIGURES 1
 [[gnu::noinline]] void call_memory_handler() {
   std::get_new_handler()();
   Text.InOutRes = 0;
 }
+#endif
 
 // Each check runs as the program's routines do, below the entry's
 // trampoline, where the report's walk of the frames ends: above it lie the
@@ -90,7 +94,7 @@ TEST(Checks, EachEndsWithItsNumberAtThePlaceOfTheCheck) {
 // The handler gives the reserve the memory set-up took back to the heap, so
 // that the way out has room even when nothing else is left.
 TEST(Checks, MemoryThatRunsOutGivesBackTheReserve) {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+#if !defined(HEAP_FIGURES)
   GTEST_SKIP() << "the heap's figures come from the C library's own allocator";
 #else
   pt::use_headless();
