@@ -151,6 +151,12 @@ TEST(KeyDecoderReplies, RepliesAreTakenOutOfTheKeyStream) {
   EXPECT_EQ(decoder.take_kitty_flags(), std::nullopt);
   EXPECT_TRUE(decoder.take_device_attributes());
   EXPECT_FALSE(decoder.take_device_attributes());
+  // However many features they list: fourteen here, a 10 among them; with
+  // a second intermediate they are no answer.
+  EXPECT_TRUE(decode(decoder, "\x1b[?65;1;2;6;9;15;16;17;18;21;22;28;29;10c").empty());
+  EXPECT_TRUE(decoder.take_device_attributes());
+  EXPECT_TRUE(decode(decoder, "\x1b[?65;1 !c").empty());
+  EXPECT_FALSE(decoder.take_device_attributes());
   const std::optional<platform::terminal::ModeReport> mode = decoder.take_mode_report();
   ASSERT_TRUE(mode.has_value());  // the later report wins
   EXPECT_EQ(mode->mode, 2026);
@@ -163,6 +169,9 @@ TEST(KeyDecoderReplies, RepliesAreTakenOutOfTheKeyStream) {
   EXPECT_EQ(ansi->mode, 4);
   EXPECT_EQ(ansi->value, 2);
   EXPECT_FALSE(ansi->dec_private);
+  // One intermediate at most: with two it is no report.
+  EXPECT_TRUE(decode(decoder, "\x1b[4;1$$y").empty());
+  EXPECT_FALSE(decoder.take_mode_report().has_value());
 }
 
 TEST(KeyDecoderReplies, CursorReportOnlyWhileOneIsAwaited) {
