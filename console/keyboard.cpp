@@ -173,6 +173,11 @@ bool key_input_ended() {
 std::uint8_t ReadKey() {
   while (!KeyPressed()) {
     if (key_input_ended()) return kKeyCtrlZ;
+    // The one call where the key reader gives the screen its turn and blocks:
+    // on a terminal the backend draws everything written so far, then waits
+    // until input comes (a key, a resize, a signal), whatever the 1 ms; the
+    // Windows console waits on the input handle. No other console call here
+    // draws or waits.
     platform::Sleep(1);
   }
   if (Keyboard.SpecialKey) {

@@ -11,7 +11,7 @@ struct DrillState {
   std::int16_t A = 0;  // the first factor
   std::int16_t B = 0;  // the second factor
   std::int16_t C = 0;  // the reply
-  std::int16_t O = 0;  // the count of right replies
+  std::int16_t O = 0;  // the count of wrong replies (the mistakes)
   std::int16_t N = 0;  // the count of examples
   std::int16_t I = 0;  // the number of the example
 

@@ -57,6 +57,17 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return out;
 }
 
+// The child could not start the program: says what failed, in words, on
+// its standard error (the pty once it is set up, which describe() shows),
+// then ends with the shell's code for it (126 cannot run, 127 not run).
+[[noreturn]] void child_fails(const char* what, int code) {
+  const std::string line =
+      std::string("pty session: ") + what + ": " + std::strerror(errno) + "\r\n";
+  // Nothing more can be told when even this write fails.
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+  _exit(code);
+}
+
 // Ends as the job ended: with its exit code or by its signal.
 [[noreturn]] void end_like(int status) {
   if (WIFSIGNALED(status)) {
@@ -71,14 +82,14 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 // any number of stops.
 [[noreturn]] void run_as_job(const char* path, char** argv, char** envp) {
   const pid_t job = fork();
-  if (job < 0) _exit(126);
+  if (job < 0) child_fails("fork of the job", 126);
   if (job == 0) {
     setpgid(0, 0);
     signal(SIGTTOU, SIG_IGN);
     tcsetpgrp(STDIN_FILENO, getpgrp());
     signal(SIGTTOU, SIG_DFL);
     execve(path, argv, envp);
-    _exit(127);
+    child_fails(path, 127);
   }
   setpgid(job, job);
   int status = 0;
@@ -93,10 +104,10 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
-  if (login_tty(slave) != 0) _exit(126);
+  if (login_tty(slave) != 0) child_fails("login_tty", 126);
   if (as_job) run_as_job(path, argv, envp);
   execve(path, argv, envp);
-  _exit(127);
+  child_fails(path, 127);
 }
 
 milliseconds remaining(Clock::time_point deadline) {

@@ -79,9 +79,12 @@ class KeyDecoder {
  public:
   // Longest sequence kept; a longer one is skipped up to its final byte.
   static constexpr std::size_t kMaxSequence = 64;
-  // Most records one byte (or one expiry) can make: an Escape, then Alt+P
-  // or P, then the key after ESC P that made it no version answer, each as
-  // press and release.
+  // Most records one step (a byte fed, or an expiry) can make, each key a
+  // press and a release. The worst step is the byte after ESC P held as the
+  // start of a version answer: when it is not '>', ESC P was typed, and with
+  // modifyOtherKeys on that is the Escape key and then P, followed by the
+  // byte's own key: three keys, six records. (Without modifyOtherKeys ESC P
+  // is the one key Alt+P.)
   static constexpr std::size_t kRecordsPerStep = 6;
 
   KeyDecoder(KeySink& keys, AnswerSink& answers,

@@ -38,11 +38,10 @@ struct GridView {
 };
 
 // What the terminal can be sent: its capabilities and its character set.
-// Without back colour
-// erase an erase is used only where the erased cells are to take the
-// default colours; blanks in a colour are sent as spaces (or one space
-// repeated by REP). Bright colours on a terminal of fewer than 16 are drawn
-// in their dark half.
+// Without back colour erase an erase is used only where the erased cells
+// are to take the default colours; blanks in a colour are sent as spaces
+// (or one space repeated by REP). Bright colours on a terminal of fewer
+// than 16 are drawn in their dark half.
 struct TerminalProfile {
   TerminalCaps caps = kAssumedCaps;
   const GlyphBytes* glyphs = &GlyphBytes::utf8();

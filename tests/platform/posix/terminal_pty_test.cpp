@@ -30,6 +30,7 @@ namespace {
 
 constexpr const char* kChildEnv = "TABLEDRILL_PTY_CHILD";
 constexpr int kAllWell = 3;
+constexpr int kFailed = 1;
 
 long now_ms() {
   timespec ts{};
@@ -52,8 +53,16 @@ bool read_until(int fd, std::string& got, const std::string& until, long deadlin
   return false;
 }
 
-// The program side: runs only in the exec'd child, on the pty. Returns a
-// different code for each thing that went wrong.
+// The program side: runs only in the exec'd child, on the pty, and ends with
+// kAllWell. A check that fails there says which in words on standard error,
+// the pty whose bytes the parent shows when the test fails.
+int failed(std::string_view what) {
+  const std::string line = "pty child: " + std::string(what) + "\r\n";
+  // Nothing more can be told when even this write fails.
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+  return kFailed;
+}
+
 bool next_record(InputRecord& r, long deadline) {
   while (now_ms() < deadline) {
     std::uint32_t count = 0;
@@ -85,30 +94,33 @@ int legacy_child() {
   ScreenBufferInfo info{};
   if (!GetConsoleScreenBufferInfo(1, &info) || info.dwSize.X != 40 || info.dwSize.Y != 12 ||
       info.dwCursorPosition.X != 0 || info.dwCursorPosition.Y != 0) {
-    return 10;
+    return failed("the buffer is not 40x12 with the cursor at the top-left");
   }
   std::uint32_t n = 0;
   const std::uint16_t attr = 0x1E;
   if (!WriteConsoleOutputCharacterA(1, "\x8c", 1, {0, 11}, &n) ||
       !WriteConsoleOutputAttribute(1, &attr, 1, {0, 11}, &n)) {
-    return 11;
+    return failed("the bottom-left cell could not be written");
   }
   const long deadline = now_ms() + 10000;
   // The 7 was typed before the answers: a key, not lost, not echoed.
-  if (presses_until('7', deadline) != "7") return 12;
+  if (presses_until('7', deadline) != "7")
+    return failed("the 7 typed during the queries is not the first key");
   // The cursor's answer came after it: the cursor, not yet placed by the
   // program, is where the terminal said.
   if (!GetConsoleScreenBufferInfo(1, &info) || info.dwCursorPosition.X != 9 ||
       info.dwCursorPosition.Y != 4) {
-    return 15;
+    return failed("the cursor is not at column 10 of row 5, where the answer put it");
   }
   // The parent types the rest once it has seen the cell drawn by this flush.
   Sleep(60000);
   std::uint32_t count = 0;
-  if (!GetNumberOfConsoleInputEvents(0, &count) || count == 0) return 13;
+  if (!GetNumberOfConsoleInputEvents(0, &count) || count == 0)
+    return failed("no key record after the wait");
   // Control keys, Left, a Cyrillic letter in UTF-8 (code page 866 0xA6),
   // and Enter as CR.
-  if (presses_until('\r', deadline) != "8\x13\x19\x1a\x1c\x11#75\xa6\r") return 14;
+  if (presses_until('\r', deadline) != "8\x13\x19\x1a\x1c\x11#75\xa6\r")
+    return failed("the control keys, Left, the letter and Enter did not come as typed");
   return kAllWell;
 }
 
@@ -117,7 +129,7 @@ int kitty_child() {
   // The program's interrupt handling: the terminal put back on the way out.
   SetUnhandledExceptionFilter([](ExceptionPointers*) -> std::int32_t { return 0; });
   ScreenBufferInfo info{};
-  if (!GetConsoleScreenBufferInfo(1, &info)) return 10;
+  if (!GetConsoleScreenBufferInfo(1, &info)) return failed("no screen buffer information");
   Sleep(60000);
   const long deadline = now_ms() + 10000;
   std::string seen;
@@ -129,12 +141,14 @@ int kitty_child() {
             ((k.dwControlKeyState & kLeftAltPressed) ? "a " : " ");
     if (k.wVirtualKeyCode == 18 && !k.bKeyDown) break;
   }
-  if (seen != "+18:56a +102:77a -102:77a +101:76a -101:76a -18:56 ") return 20;
+  if (seen != "+18:56a +102:77a -102:77a +101:76a -101:76a -18:56 ")
+    return failed("Alt with keypad 6 and 5 did not come as its presses and releases");
   // Tells the parent, which then presses Ctrl+C: that ends the wait below.
   std::uint32_t n = 0;
-  if (!WriteConsoleOutputCharacterA(1, "K", 1, {0, 0}, &n)) return 21;
+  if (!WriteConsoleOutputCharacterA(1, "K", 1, {0, 0}, &n))
+    return failed("the cell that calls for Ctrl+C could not be written");
   next_record(r, now_ms() + 10000);
-  return 22;
+  return failed("Ctrl+C did not interrupt the wait");
 }
 
 // A terminal that named itself xterm: ESC and 7 in one read are Escape and
@@ -143,7 +157,7 @@ int kitty_child() {
 int xterm_child(bool interrupted) {
   SetUnhandledExceptionFilter([](ExceptionPointers*) -> std::int32_t { return 0; });
   ScreenBufferInfo info{};
-  if (!GetConsoleScreenBufferInfo(1, &info)) return 40;
+  if (!GetConsoleScreenBufferInfo(1, &info)) return failed("no screen buffer information");
   Sleep(60000);
   const long deadline = now_ms() + 10000;
   std::string seen;
@@ -151,12 +165,13 @@ int xterm_child(bool interrupted) {
   for (int records = 0; records < 4 && next_record(r, deadline); ++records) {
     seen += (r.KeyEvent.bKeyDown ? "+" : "-") + std::to_string(r.KeyEvent.AsciiChar) + " ";
   }
-  if (seen != "+27 -27 +55 -55 ") return 41;
+  if (seen != "+27 -27 +55 -55 ") return failed("ESC 7 did not come as Escape and then 7");
   if (!interrupted) return kAllWell;
   std::uint32_t n = 0;
-  if (!WriteConsoleOutputCharacterA(1, "K", 1, {0, 0}, &n)) return 42;
+  if (!WriteConsoleOutputCharacterA(1, "K", 1, {0, 0}, &n))
+    return failed("the cell that calls for Ctrl+C could not be written");
   next_record(r, now_ms() + 10000);
-  return 43;
+  return failed("Ctrl+C sent as a sequence did not interrupt the wait");
 }
 
 // Standard input is a pipe: each byte a key, then the end.
@@ -165,18 +180,20 @@ int pipe_child() {
   std::uint32_t count = 9;
   const bool ended =
       !GetNumberOfConsoleInputEvents(0, &count) && GetLastError() == kErrorHandleEof && count == 0;
-  return keys == "ab\r\r" && ended ? kAllWell : 30;
+  if (keys != "ab\r\r") return failed("the piped keys are not a, b and two Enters");
+  return ended ? kAllWell : failed("the piped input did not end after its keys");
 }
 
 // A plain read of the console input: the characters of the keys, never the
 // terminal's answers, whenever these come.
 int raw_read_child() {
   ScreenBufferInfo info{};
-  if (!GetConsoleScreenBufferInfo(1, &info)) return 40;
+  if (!GetConsoleScreenBufferInfo(1, &info)) return failed("no screen buffer information");
   char bytes[16] = {};
   std::uint32_t n = 0;
-  if (!ReadFile(0, bytes, sizeof bytes, &n)) return 41;
-  return std::string(bytes, n) == "x" ? kAllWell : 42;
+  if (!ReadFile(0, bytes, sizeof bytes, &n)) return failed("the plain read of the console failed");
+  return std::string(bytes, n) == "x" ? kAllWell
+                                      : failed("the plain read did not give the x typed, alone");
 }
 
 // The backend's loop: present, then wait. Each child draws one cell and then
@@ -202,29 +219,35 @@ std::string typed_ahead() {
 
 int loop_child(const std::string& scenario) {
   std::uint32_t n = 0;
-  if (!WriteConsoleOutputCharacterA(1, "B", 1, {3, 2}, &n)) return 50;
+  if (!WriteConsoleOutputCharacterA(1, "B", 1, {3, 2}, &n))
+    return failed("the cell could not be written");
   const long deadline = now_ms() + 10000;
   // The first wait: the cell must be on the terminal while it lasts.
   Sleep(60000);
   if (scenario == "loop-typeahead")
-    return presses(kTypedAhead, deadline) == typed_ahead() ? kAllWell : 51;
-  if (presses(1, deadline) != "1") return 52;
+    return presses(kTypedAhead, deadline) == typed_ahead()
+               ? kAllWell
+               : failed("the keys typed ahead did not all come, in order");
+  if (presses(1, deadline) != "1") return failed("the key after the first wait is not 1");
   if (scenario == "loop-draw") return kAllWell;
   // A second wait with nothing changed.
   Sleep(60000);
-  return presses(1, deadline) == "2" ? kAllWell : 53;
+  return presses(1, deadline) == "2" ? kAllWell : failed("the key after the second wait is not 2");
 }
 
 // Text written straight to the terminal after a drawing (standard error
 // is the same terminal), the last of it without a line end.
 int through_child() {
   std::uint32_t n = 0;
-  if (!WriteConsoleOutputCharacterA(1, "B", 1, {3, 2}, &n)) return 60;
-  if (!SetConsoleCursorPosition(1, {0, 0})) return 61;
-  if (!WriteFile(2, "oops\n", 5, &n) || n != 5) return 62;
-  if (!WriteFile(2, "no end", 6, &n) || n != 6) return 63;
+  if (!WriteConsoleOutputCharacterA(1, "B", 1, {3, 2}, &n))
+    return failed("the cell could not be written");
+  if (!SetConsoleCursorPosition(1, {0, 0})) return failed("the cursor could not be set");
+  if (!WriteFile(2, "oops\n", 5, &n) || n != 5)
+    return failed("the line to standard error was not written whole");
+  if (!WriteFile(2, "no end", 6, &n) || n != 6)
+    return failed("the text without a line end was not written whole");
   // Moves the model's cursor alone: not drawn over the text above.
-  if (!SetConsoleCursorPosition(1, {5, 1})) return 64;
+  if (!SetConsoleCursorPosition(1, {5, 1})) return failed("the cursor could not be moved");
   return kAllWell;
 }
 
@@ -239,7 +262,7 @@ int run_child(const std::string& scenario) {
   if (scenario == "raw") return raw_read_child();
   if (scenario == "through") return through_child();
   if (scenario.starts_with("loop-")) return loop_child(scenario);
-  return 1;
+  return failed("no such scenario: " + scenario);
 }
 
 // Whether the pty keeps its quit and suspend characters (Ctrl+\, Ctrl+Z).
