@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "platform/control_chars.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -9,8 +10,6 @@
 
 namespace platform::web {
 namespace {
-
-constexpr std::uint8_t kCtrlC = 3;
 
 std::uint32_t now_ms() { return static_cast<std::uint32_t>(tabledrill_page_now()); }
 
@@ -81,7 +80,7 @@ bool WebConsole::fill_input(InputSource source, std::uint32_t wait_ms) {
 // screen left as it is: it never reaches the line editor as a key.
 void WebConsole::key(const InputRecord& record) {
   if (record.EventType == kKeyEvent && record.KeyEvent.bKeyDown &&
-      record.KeyEvent.AsciiChar == kCtrlC) {
+      record.KeyEvent.AsciiChar == ascii::kCtrlC) {
     ExitProcess(kStatusControlCExit);
   }
   input_.push(record);
