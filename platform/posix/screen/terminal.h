@@ -101,6 +101,19 @@ class Terminal {
   // scrolls one in.
   void leave_drawing();
 
+  // The terminal's states and what moves between them:
+  //   state       set by                                 cleared by
+  //   key_mode_   enter_key_mode (standard input a tty)  restore
+  //   started_    start                                  restore
+  //   suspended_  a stop asked, in key mode              taking the terminal back
+  //                                                      (a continue in the foreground)
+  //   drawn_      a flush that drew                      never
+  //   left_       leave_drawing: text written through,   the next flush that draws
+  //               a stop, restore; only once drawn_
+  //   line_open_  text written through that did not      leave_drawing, or text that
+  //               end with a line feed                   ends with one
+  // Nothing is drawn while suspended_ or before started_; restore, once,
+  // leaves the drawing (or closes an open line) and clears the first two.
   bool started_ = false;
   bool key_mode_ = false;
   std::size_t typed_ahead_ = 0;
