@@ -13,15 +13,19 @@ namespace {
 
 std::uint32_t now_ms() { return static_cast<std::uint32_t>(tabledrill_page_now()); }
 
-// The console calls of the model act on this console from the start.
-[[maybe_unused]] const bool g_handed_over = (use_model_console(WebConsole::instance()), true);
-
 }  // namespace
 
 WebConsole& WebConsole::instance() {
   static WebConsole console;
   return console;
 }
+
+}  // namespace platform::web
+
+// The console calls of the model act on this console.
+platform::ModelConsole& platform::model_console() { return web::WebConsole::instance(); }
+
+namespace platform::web {
 
 WebConsole::WebConsole() {
   model_.reset(kWidth, kHeight);
