@@ -1,6 +1,7 @@
 #include "platform/web/web_console.h"
 
 #include <span>
+#include <string>
 
 #include "platform/control_chars.h"
 #include "platform/exceptions.h"
@@ -30,8 +31,7 @@ namespace platform::web {
 WebConsole::WebConsole() {
   model_.reset(kWidth, kHeight);
   model_.clear_dirty();
-  shown_.assign(static_cast<std::size_t>(kWidth * kHeight), Cell{});
-  out_.reserve(terminal::render_capacity(shown_.size()));
+  front_.reset(kWidth, kHeight, Cell{});
 }
 
 ScreenModel* WebConsole::screen(Handle h) {
@@ -56,18 +56,15 @@ Handle WebConsole::std_handle(std::int32_t which) const {
 // is known from the start, so every update sends only what changed.
 void WebConsole::present() {
   if (!model_.dirty()) return;
-  out_.clear();
-  const terminal::GridView shown{kWidth, kHeight, std::span<const Cell>(shown_)};
+  std::string& out = front_.out();
+  out.clear();
   const terminal::GridView wanted{kWidth, kHeight, std::span<const Cell>(model_.cells())};
-  if (!drawn_) state_.cursor_known = true;  // at (0, 0)
-  terminal::render(shown, wanted, model_.cursor(), state_, out_,
-                   std::span<const std::uint8_t>(model_.dirty_rows()));
-  for (std::size_t i = 0; i < shown_.size(); ++i) {
-    if (model_.cells()[i].written) shown_[i] = model_.cells()[i];
-  }
+  if (!drawn_) front_.state().cursor_known = true;  // at (0, 0)
+  front_.update(wanted, model_.cursor(), std::span<const std::uint8_t>(model_.dirty_rows()),
+                terminal::TerminalProfile{});
   drawn_ = true;
   model_.clear_dirty();
-  if (!out_.empty()) tabledrill_page_write(out_.data(), out_.size());
+  if (!out.empty()) tabledrill_page_write(out.data(), out.size());
 }
 
 bool WebConsole::fill_input(InputSource source, std::uint32_t wait_ms) {

@@ -177,14 +177,12 @@ void Terminal::start(ScreenModel& model) {
   // Everything is allocated before the view changes.
   model.reset(width, height);
   model.clear_dirty();
-  std::vector<Cell> shown(model.cells().size(), Cell{});
-  out_.reserve(terminal::render_capacity(shown.size()) + kMostPending);
-  shown_.swap(shown);
+  front_.reset(model.width(), model.height(), Cell{}, kMostPending);
   view_ = Viewport{0, 0, model.width(), model.height()};
   // Drawn from now on: a terminal whose start ran out of memory is only put
   // back.
   started_ = true;
-  state_ = terminal::TerminalState{};
+  front_.state() = terminal::TerminalState{};
   profile_.caps = terminal_caps_from_environment();
   profile_.glyphs = &glyphs_;
   charset();
@@ -212,10 +210,11 @@ void Terminal::take_cursor_answer(ScreenModel& model, Coord pos) {
   model.set_cursor(pos);
   model.unmark_cursor_placed();
   if (!drawn_) {
-    state_.cursor_known = true;
-    state_.row_only = false;
-    state_.x = pos.X;
-    state_.y = pos.Y;
+    terminal::TerminalState& state = front_.state();
+    state.cursor_known = true;
+    state.row_only = false;
+    state.x = pos.X;
+    state.y = pos.Y;
   }
 }
 
@@ -224,12 +223,6 @@ void Terminal::turn_on_modify_other_keys() {
   terminal::ansi::modify_other_keys_on(pending_);
   modify_other_keys_ = true;
   modify_pending_ = true;
-}
-
-void Terminal::forget_state() {
-  const bool autowrap_off = state_.autowrap_off;
-  state_ = terminal::TerminalState{};
-  state_.autowrap_off = autowrap_off;
 }
 
 // Terminals reflow, clear or keep their cells on a resize, each in its own
@@ -248,16 +241,13 @@ void Terminal::resize(ScreenModel& model) {
 
 // The new grid is allocated before anything changes, as at the start.
 void Terminal::erase(const Viewport& view) {
-  const std::size_t cells = static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height);
-  std::vector<Cell> shown(cells, kErased);
-  out_.reserve(terminal::render_capacity(cells) + kMostPending);
-  shown_.swap(shown);
+  front_.reset(view.width, view.height, kErased, kMostPending);
   view_ = view;
-  forget_state();
+  front_.forget_state();
   terminal::ansi::select_attribute(pending_, nullptr, kErased.attr);
   terminal::ansi::erase_display(pending_);
-  state_.attr_known = true;
-  state_.attr = kErased.attr;
+  front_.state().attr_known = true;
+  front_.state().attr = kErased.attr;
   erased_ = true;
 }
 
@@ -327,7 +317,7 @@ void Terminal::take_back() {
     }
     terminal::ansi::application_keypad(pending_);
     // The exit's reset turned line wrap on again.
-    if (suspended_) state_.autowrap_off = false;
+    if (suspended_) front_.state().autowrap_off = false;
     // Whatever the shell printed meanwhile goes, and the size may be new.
     g_signal.resized.store(true);
   }
@@ -347,7 +337,7 @@ void Terminal::draw(ScreenModel& model) {
   try {
     draw_changes(model);
   } catch (const std::bad_alloc&) {
-    out_.clear();
+    front_.out().clear();
   }
 }
 
@@ -356,7 +346,7 @@ void Terminal::draw(ScreenModel& model) {
 void Terminal::draw_changes(ScreenModel& model) {
   if (g_signal.resized.exchange(false)) resize(model);
   if (!model.dirty() && pending_.empty()) return;
-  out_.assign(pending_);
+  front_.out().assign(pending_);
   pending_.clear();
   if (model.dirty()) {
     const Viewport before = view_;
@@ -368,18 +358,10 @@ void Terminal::draw_changes(ScreenModel& model) {
           std::span<const std::uint8_t>(model.dirty_rows())
               .subspan(static_cast<std::size_t>(view_.top), static_cast<std::size_t>(view_.height));
     }
-    const terminal::GridView shown{view_.width, view_.height, std::span<const Cell>(shown_)};
     const terminal::GridView wanted = wanted_view(model, rows);
     const Coord cursor{static_cast<std::int16_t>(model.cursor().X - view_.left),
                        static_cast<std::int16_t>(model.cursor().Y - view_.top)};
-    terminal::render(shown, wanted, cursor, state_, out_, rows, profile_);
-    const auto w = static_cast<std::size_t>(view_.width);
-    for (std::size_t y = 0; y < static_cast<std::size_t>(view_.height); ++y) {
-      if (rows.empty() || rows[y] != 0) {
-        std::copy_n(wanted.cells.begin() + static_cast<std::ptrdiff_t>(y * w), w,
-                    shown_.begin() + static_cast<std::ptrdiff_t>(y * w));
-      }
-    }
+    front_.update(wanted, cursor, rows, profile_);
     drawn_ = true;
     left_ = false;
   }
@@ -388,16 +370,16 @@ void Terminal::draw_changes(ScreenModel& model) {
 }
 
 void Terminal::write_update() {
-  if (out_.empty()) return;
+  const std::string& out = front_.out();
+  if (out.empty()) return;
   // Set first: a signal during the write must still undo what may have arrived.
   if (kitty_pending_) g_signal.kitty_pushed.store(true);
   if (modify_pending_) g_signal.modify_other_keys.store(true);
   kitty_pending_ = false;
   modify_pending_ = false;
-  if (!write_all(kOut, out_.data(), out_.size(), nullptr)) {
+  if (!write_all(kOut, out.data(), out.size(), nullptr)) {
     // What reached the terminal is unknown; draw everything next time.
-    shown_.assign(shown_.size(), Cell{});
-    forget_state();
+    front_.forget_shown();
   }
 }
 
@@ -421,8 +403,7 @@ bool Terminal::enter_key_mode() {
 }
 
 void Terminal::leave_drawing() {
-  const int below =
-      first_row_below(terminal::GridView{view_.width, view_.height, std::span<const Cell>(shown_)});
+  const int below = first_row_below(front_.shown());
   left_ = true;
   line_open_ = false;
   if (below < 0) return;
@@ -435,17 +416,17 @@ void Terminal::leave_drawing() {
     terminal::ansi::next_line(out);
   }
   write_all(kOut, out.data(), out.size(), nullptr);
-  forget_state();
+  front_.forget_state();
 }
 
 bool Terminal::write_through(int fd, const char* data, std::uint32_t count,
                              std::uint32_t* written) {
   if (drawn_ && !left_ && count > 0) leave_drawing();
-  if (state_.autowrap_off) {
+  if (front_.state().autowrap_off) {
     std::string on;
     terminal::ansi::autowrap_on(on);
     write_all(fd, on.data(), on.size(), nullptr);
-    state_.autowrap_off = false;
+    front_.state().autowrap_off = false;
   }
   std::size_t done = 0;
   bool ok = write_all(fd, data, count, &done);
