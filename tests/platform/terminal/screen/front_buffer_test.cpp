@@ -107,5 +107,24 @@ TEST(FrontBuffer, ResetFillsANewGridAndLeavesTheStateAlone) {
   EXPECT_EQ(front.state().attr, 0x17);
 }
 
+TEST(FrontBuffer, ResetReservesTheLargestUpdateAndWhatGoesAheadOfIt) {
+  constexpr int kWidth = 80;
+  constexpr int kHeight = 25;
+  constexpr std::size_t kAhead = 96;
+  FrontBuffer front;
+  front.reset(kWidth, kHeight, kErased, kAhead);
+  EXPECT_GE(front.out().capacity(), render_capacity(kWidth * kHeight) + kAhead);
+  // The worst update, every cell in a colour of its own, goes out without
+  // the buffer moving.
+  std::vector<Cell> wanted(kWidth * kHeight);
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    wanted[i] = Cell{0xDB, Page::kCp866, true, static_cast<std::uint16_t>(i % 2 ? 0xFE : 0x01)};
+  }
+  const char* before = front.out().data();
+  front.out().assign(kAhead, 'x');
+  front.update({kWidth, kHeight, wanted}, {0, 0}, {}, TerminalProfile{});
+  EXPECT_EQ(front.out().data(), before);
+}
+
 }  // namespace
 }  // namespace platform::terminal
