@@ -139,16 +139,19 @@ elseif(tabledrill_processor MATCHES "^arm")
   set(TABLEDRILL_FRAME_POINTERS -fno-omit-frame-pointer -marm -mapcs-frame -funwind-tables)
 endif()
 
-# For each piece, the file of that name in <dir>/arch/<abi>/, else in
-# <dir>/arch/<cpu>/, else the portable one in <dir>/arch/other/.
+# For each piece, the file of that name (C++ or assembly) in
+# <dir>/arch/<abi>/, else in <dir>/arch/<cpu>/, else the portable one in
+# <dir>/arch/other/.
 function(tabledrill_arch_sources out dir)
   set(sources)
   foreach(piece ${ARGN})
     set(found)
     foreach(arch ${TABLEDRILL_ABI} ${TABLEDRILL_CPU} other)
-      if(NOT found)
-        file(GLOB found ${dir}/arch/${arch}/${piece}.*)
-      endif()
+      foreach(extension cpp S)
+        if(NOT found AND EXISTS ${dir}/arch/${arch}/${piece}.${extension})
+          set(found ${dir}/arch/${arch}/${piece}.${extension})
+        endif()
+      endforeach()
     endforeach()
     if(NOT found)
       message(FATAL_ERROR "no ${piece} in ${dir}/arch for ${TABLEDRILL_ABI}")

@@ -14,9 +14,28 @@ using TCrtCoord = std::uint8_t;
 // through it while the driver writes or echoes.
 inline constexpr std::uint32_t kTextCodePage = platform::kCodePage866;
 
+// The colour numbers of the console's 16-colour palette: 8 x intensity +
+// 4 x red + 2 x green + 1 x blue. A background takes only 0 to 7.
+inline constexpr std::uint8_t kBlack = 0;
+inline constexpr std::uint8_t kBlue = 1;
+inline constexpr std::uint8_t kGreen = 2;
+inline constexpr std::uint8_t kCyan = 3;
+inline constexpr std::uint8_t kRed = 4;
+inline constexpr std::uint8_t kMagenta = 5;
+inline constexpr std::uint8_t kBrown = 6;
+inline constexpr std::uint8_t kLightGray = 7;
+inline constexpr std::uint8_t kDarkGray = 8;
+inline constexpr std::uint8_t kLightBlue = 9;
+inline constexpr std::uint8_t kLightGreen = 10;
+inline constexpr std::uint8_t kLightCyan = 11;
+inline constexpr std::uint8_t kLightRed = 12;
+inline constexpr std::uint8_t kLightMagenta = 13;
+inline constexpr std::uint8_t kYellow = 14;
+inline constexpr std::uint8_t kWhite = 15;
+
 // The console driver's state. Tests put it back with `Crt = {}`.
 struct CrtState {
-  std::uint8_t TextAttr = 7;
+  std::uint8_t TextAttr = kLightGray;  // on black, until the console's own colours are read
   // The active window's corners, inclusive, as screen cells.
   std::uint32_t WindMinX = 0;
   std::uint32_t WindMinY = 0;

@@ -3,6 +3,7 @@
 #include "console/crt.h"
 #include "console/crt_cells.h"
 #include "platform/console_screen.h"
+#include "platform/control_chars.h"
 
 using crt_detail::cell;
 using crt_detail::console_out;
@@ -10,10 +11,10 @@ using crt_detail::to_console;
 
 namespace {
 
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kCarriageReturn = 13;
+using platform::ascii::kBackspace;
+using platform::ascii::kBell;
+using platform::ascii::kCarriageReturn;
+using platform::ascii::kLineFeed;
 
 bool is_control(std::uint8_t c) {
   return c == kBell || c == kBackspace || c == kLineFeed || c == kCarriageReturn;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/console_input.h"
+#include "platform/control_chars.h"
 #include "streams/textrec.h"
 
 KeyboardState Keyboard;
@@ -24,7 +25,7 @@ constexpr std::uint16_t kModifierKeys[] = {kVkShift,    kVkControl, kVkAlt,
                                            kVkCapsLock, kVkNumLock, kVkScrollLock};
 
 constexpr std::uint32_t kEitherAlt = platform::kRightAltPressed | platform::kLeftAltPressed;
-constexpr std::uint8_t kTab = 9;
+using platform::ascii::kTab;
 constexpr std::uint8_t kShiftTabCode = 15;
 
 struct KeypadDigit {

@@ -3,16 +3,18 @@
 
 #include <cstdint>
 
+#include "platform/control_chars.h"
+
 // The codes ReadKey hands out for the keys the line editor acts on: an
 // ordinary key is its character, a special key kSpecialKey followed by its
 // scan code.
 inline constexpr std::uint8_t kSpecialKey = 0;
-inline constexpr std::uint8_t kKeyBackspace = 8;
-inline constexpr std::uint8_t kKeyEnter = 13;
+inline constexpr std::uint8_t kKeyBackspace = platform::ascii::kBackspace;
+inline constexpr std::uint8_t kKeyEnter = platform::ascii::kCarriageReturn;
 inline constexpr std::uint8_t kKeyCtrlS = 19;
 inline constexpr std::uint8_t kKeyCtrlY = 25;
-inline constexpr std::uint8_t kKeyCtrlZ = 26;
-inline constexpr std::uint8_t kKeyEscape = 27;
+inline constexpr std::uint8_t kKeyCtrlZ = platform::ascii::kSub;
+inline constexpr std::uint8_t kKeyEscape = platform::ascii::kEscape;
 inline constexpr std::uint8_t kScanKeypadSlash = 53;
 inline constexpr std::uint8_t kScanHome = 71;
 inline constexpr std::uint8_t kScanLeft = 75;

@@ -9,15 +9,16 @@
 #include "console/keyboard.h"
 #include "platform/console_input.h"
 #include "platform/console_screen.h"
+#include "platform/control_chars.h"
 #include "platform/files.h"
 #include "streams/textrec.h"
 
 namespace {
 
-constexpr std::uint8_t kBack = 8;
+using platform::ascii::kBackspace;
+using platform::ascii::kCarriageReturn;
+using platform::ascii::kLineFeed;
 constexpr std::uint8_t kBlank = 32;
-constexpr std::uint8_t kCr = 13;
-constexpr std::uint8_t kLf = 10;
 constexpr std::uint8_t kEofMark = kKeyCtrlZ;
 constexpr std::uint8_t kSlash = 47;
 
@@ -41,9 +42,9 @@ void echo_at_pos(TextRec& t) {
 // overwrites and never deletes inside it.
 void BackSpace(TextRec& t) {
   if (t.BufPos == 0 || t.BufPos != t.BufEnd) return;
-  WriteChar(kBack);
+  WriteChar(kBackspace);
   WriteChar(kBlank);
-  WriteChar(kBack);
+  WriteChar(kBackspace);
   --t.BufPos;
   --t.BufEnd;
 }
@@ -63,10 +64,10 @@ bool backspace_key(TextRec& t) {
 }
 
 bool enter(TextRec& t) {
-  WriteChar(kCr);
-  WriteChar(kLf);
-  t.BufPtr[t.BufEnd] = kCr;
-  t.BufPtr[t.BufEnd + 1] = kLf;
+  WriteChar(kCarriageReturn);
+  WriteChar(kLineFeed);
+  t.BufPtr[t.BufEnd] = kCarriageReturn;
+  t.BufPtr[t.BufEnd + 1] = kLineFeed;
   t.BufEnd += 2;
   return true;
 }
@@ -87,7 +88,7 @@ bool end_of_file(TextRec& t) {
 bool home(TextRec& t) {
   while (t.BufPos > 0) {
     --t.BufPos;
-    WriteChar(kBack);
+    WriteChar(kBackspace);
   }
   return false;
 }
@@ -95,7 +96,7 @@ bool home(TextRec& t) {
 bool left(TextRec& t) {
   if (t.BufPos > 0) {
     --t.BufPos;
-    WriteChar(kBack);
+    WriteChar(kBackspace);
   }
   return false;
 }

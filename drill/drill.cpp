@@ -91,7 +91,7 @@ DRILL_INLINE void ask_count() {
 
 DRILL_INLINE void run_example() {
   Window(30, 5, 50, 11);
-  TextBackground(3);
+  TextBackground(kCyan);
   ClrScr();
   Drill.A = checked_store(checked_add(Random(8), 2));
   Drill.B = checked_store(checked_add(Random(8), 2));
@@ -126,7 +126,7 @@ DRILL_INLINE const ShortString& grade_text(std::int16_t mistakes) {
 
 DRILL_INLINE void show_results() {
   Window(30, 16, 50, 18);
-  TextBackground(1);
+  TextBackground(kBlue);
   ClrScr();
   put(kMistakes);
   put(Drill.O);

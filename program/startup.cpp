@@ -6,7 +6,7 @@
 #include "runtime/process_state.h"
 
 void _mainCRTStartup() {
-  is_console = true;
+  Process.is_console = true;
   EntryInformation_t info{};
   info.InitFinal = &InitFinal;
   info.ThreadvarTables = nullptr;

@@ -23,7 +23,7 @@ namespace {
 // report after a fault inside the loader does not ask the loader.
 std::uintptr_t report_origin() {
   const std::uintptr_t module =
-      main_instance != 0 ? main_instance : platform::GetModuleHandleA(nullptr);
+      Process.main_instance != 0 ? Process.main_instance : platform::GetModuleHandleA(nullptr);
   if constexpr (sizeof(void*) <= sizeof(std::uint32_t)) {
     return module - platform::GetLinkedImageBase(module);
   }

@@ -7,8 +7,7 @@
 #include "platform/control_words.h"
 #include "platform/exceptions.h"
 #include "runtime/fpu.h"
-
-std::uint32_t program_stack_segment = 0;
+#include "runtime/process_state.h"
 
 namespace {
 
@@ -55,13 +54,13 @@ FaultError error_for(std::uint32_t code) {
 std::int32_t SysWin32_I386_Exception_Handler(ExceptionPointers* fault) {
   const FaultRecord& record = *fault->ExceptionRecord;
   FaultContext& context = *fault->ContextRecord;
-  if (context.SegSs != program_stack_segment) return kExceptionContinueSearch;
+  if (context.SegSs != Process.program_stack_segment) return kExceptionContinueSearch;
   const FaultError chosen = error_for(record.ExceptionCode);
   if (record.ExceptionCode == kStatusAccessViolation && Is_Prefetch(record.ExceptionAddress)) {
     return kExceptionContinueExecution;
   }
-  if (record.ExceptionCode == kStatusIllegalInstruction && sse_check) {
-    os_supports_sse = false;
+  if (record.ExceptionCode == kStatusIllegalInstruction && Process.sse_check) {
+    Process.os_supports_sse = false;
     context.Ip += kSseProbeLength;
     return kExceptionContinueExecution;
   }

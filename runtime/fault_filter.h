@@ -6,9 +6,6 @@
 #include "platform/exceptions.h"
 #include "runtime/runtime_state.h"
 
-// Stack identity recorded at entry; a fault on any other stack is declined.
-extern std::uint32_t program_stack_segment;
-
 void Install_Exception_Handlers();
 void Remove_Exception_Handlers();
 

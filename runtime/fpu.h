@@ -9,15 +9,6 @@
 inline constexpr std::uint16_t Default8087CW = 0x1332;
 inline constexpr std::uint32_t MXCSR = 0x1900;
 
-// Whether the processor has the SSE unit, and whether the operating system
-// keeps its state: only then is MXCSR loaded. The module initialisation
-// clears os_supports_sse; the system initialisation probes again.
-extern bool has_sse_support;
-extern bool os_supports_sse;
-extern bool has_mmx_support;
-// Set while the start-up SSE probe instruction runs.
-extern volatile bool sse_check;
-
 void SysResetFPU();
 void SysInitFPU();
 // Runs one SSE instruction with sse_check set; the fault filter absorbs the

@@ -3,10 +3,11 @@
 
 #include "runtime/entry.h"
 #include "runtime/fpu.h"
+#include "runtime/process_state.h"
 
 void InitializeModules() {
   // The system initialisation probes the SSE unit again.
-  os_supports_sse = false;
+  Process.os_supports_sse = false;
   InitFinalTable* table = EntryInformation.InitFinal;
   if (table == nullptr) return;
   for (std::int32_t i = 0; i < table->count; ++i) {

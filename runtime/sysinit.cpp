@@ -12,19 +12,20 @@ namespace {
 void keep_window_show_value() {
   platform::StartupInfo info{};
   platform::GetStartupInfoA(&info);
-  cmd_show =
+  Process.cmd_show =
       (info.dwFlags & platform::kStartfUseShowWindow) ? info.wShowWindow : platform::kSwShowDefault;
 }
 
 void record_module_and_stack() {
-  main_instance = platform::GetModuleHandleA(nullptr);
+  Process.main_instance = platform::GetModuleHandleA(nullptr);
   const platform::StackBounds bounds = platform::GetMainStackBounds();
   // Without the process entry (a test calling this directly) the stack top
   // is the main stack's own.
-  if (stack_top == nullptr) stack_top = reinterpret_cast<const void*>(bounds.top);
-  const auto top = reinterpret_cast<std::uintptr_t>(stack_top);
-  stack_length = bounds.reserve;
-  stack_bottom = reinterpret_cast<const void*>(top > stack_length ? top - stack_length : 0);
+  if (Process.stack_top == nullptr) Process.stack_top = reinterpret_cast<const void*>(bounds.top);
+  const auto top = reinterpret_cast<std::uintptr_t>(Process.stack_top);
+  Process.stack_length = bounds.reserve;
+  Process.stack_bottom =
+      reinterpret_cast<const void*>(top > Process.stack_length ? top - Process.stack_length : 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // looking at the read position.
 #pragma once
 
+#include "platform/control_chars.h"
 #include "streams/textrec.h"
 
 // Driver functions other than FlushFunc are always installed by a working
@@ -20,5 +21,5 @@ inline bool read_at_end(const TextRec& t) {
 // True when no byte can be taken: the buffer is used up, or the byte at the
 // read position is the end-of-input mark.
 inline bool read_blocked(const TextRec& t) {
-  return read_at_end(t) || (Text.CtrlZMarksEOF && t.Buffer[t.BufPos] == 26);
+  return read_at_end(t) || (Text.CtrlZMarksEOF && t.Buffer[t.BufPos] == platform::ascii::kSub);
 }

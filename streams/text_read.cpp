@@ -1,12 +1,13 @@
 // The operations of read statements: separators, tokens, numbers, line ends.
+#include "platform/control_chars.h"
 #include "streams/numconv.h"
 #include "streams/stream_driver.h"
 #include "streams/textrec.h"
 
 namespace {
 
-constexpr std::uint8_t kCR = 13;
-constexpr std::uint8_t kLF = 10;
+using platform::ascii::kCarriageReturn;
+using platform::ascii::kLineFeed;
 constexpr std::int32_t kTokenLimit = 255;
 
 std::uint8_t current(const TextRec& t) { return t.Buffer[t.BufPos]; }
@@ -78,15 +79,15 @@ void readln_end(TextRec& t) {
   for (;;) {
     const std::uint8_t c = current(t);
     ++t.BufPos;
-    if (c == kLF) return;
+    if (c == kLineFeed) return;
     // A CR at the end of the buffer needs the next bytes to see its LF.
     if (!refill_if_used_up(t)) {
       call_driver(t.FlushFunc, t);
       return;
     }
     if (read_blocked(t)) return;
-    if (c == kCR) {
-      if (current(t) == kLF) ++t.BufPos;
+    if (c == kCarriageReturn) {
+      if (current(t) == kLineFeed) ++t.BufPos;
       return;
     }
   }

@@ -8,9 +8,6 @@
 namespace platform::headless {
 namespace {
 
-// The console calls of the model act on this console from the start.
-[[maybe_unused]] const bool g_handed_over = (use_model_console(HeadlessConsole::instance()), true);
-
 int std_index(std::int32_t which) {
   switch (which) {
     case kStdInputHandle: return 0;
@@ -26,6 +23,13 @@ HeadlessConsole& HeadlessConsole::instance() {
   static HeadlessConsole console;
   return console;
 }
+
+}  // namespace platform::headless
+
+// The console calls of the model act on this console.
+platform::ModelConsole& platform::model_console() { return headless::HeadlessConsole::instance(); }
+
+namespace platform::headless {
 
 ScreenModel* HeadlessConsole::screen(Handle h) {
   if (h != kConsoleOut) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/common/cp866.h"
+#include "platform/control_chars.h"
 
 namespace platform {
 namespace {
@@ -34,7 +35,7 @@ Page page_for(std::uint32_t code_page) {
 }
 
 char32_t glyph(std::uint8_t byte, Page page) {
-  if (byte < 0x20 || byte == 0x7F || page == Page::kCp866) return cp866_to_unicode(byte);
+  if (byte < 0x20 || byte == ascii::kDelete || page == Page::kCp866) return cp866_to_unicode(byte);
   if (byte < 0x80) return byte;
   if (page == Page::kAsciiOnly) return kReplacement;
   if (byte >= 0xC0) return 0x0410 + (byte - 0xC0);

@@ -1,15 +1,6 @@
 #include "platform/model/model_console.h"
 
 namespace platform {
-namespace {
-
-ModelConsole* g_console = nullptr;
-
-}  // namespace
-
-void use_model_console(ModelConsole& console) { g_console = &console; }
-
-ModelConsole& model_console() { return *g_console; }
 
 SmallRect ModelConsole::visible() const {
   if (visible_.Right >= visible_.Left && visible_.Bottom >= visible_.Top) return visible_;

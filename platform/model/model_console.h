@@ -1,9 +1,10 @@
 // The console that the console calls act on when the screen is a model of
 // cells: the model itself, the console's attribute and visible window, the
 // output code page, the one queue of input records and the last error. Each
-// backend that keeps its screen as a model owns one and hands it to these
-// calls when the program starts (use_model_console); the calls ask the
-// backend for nothing else.
+// backend that keeps its screen as a model owns one and defines
+// model_console(), which gives it to these calls: the console is chosen
+// when the program is linked, as the backend is. The calls ask the backend
+// for nothing else.
 #pragma once
 
 #include <cstdint>
@@ -77,9 +78,7 @@ class ModelConsole {
   std::uint32_t last_error_ = 0;
 };
 
-// The backend hands over its console before the program's first call.
-void use_model_console(ModelConsole& console);
-// The console handed over.
+// The backend's console, made at its first use; defined by each backend.
 ModelConsole& model_console();
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <span>
 
+#include "platform/control_chars.h"
 #include "platform/model/model_console.h"
 #include "platform/posix/screen/terminal.h"
 #include "platform/posix/system/error_numbers.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr int kIn = 0;
 constexpr std::size_t kReadChunk = 128;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kCarriageReturn = 13;
 
 std::uint32_t now_ms() {
   struct timespec ts {};
@@ -113,7 +112,7 @@ void KeyInput::read_terminal() {
   std::size_t got = 0;
   read_some(input_, buffer.data(), want, got);
   for (std::size_t i = 0; i < got && typed_ahead_ > 0; ++i, --typed_ahead_) {
-    if (buffer[i] == kLineFeed) buffer[i] = kCarriageReturn;
+    if (buffer[i] == ascii::kLineFeed) buffer[i] = ascii::kCarriageReturn;
   }
   decoder_.feed(std::span(buffer.data(), got), now_ms());
 }

@@ -15,15 +15,19 @@ constexpr Handle kConsoleOut = STDOUT_FILENO;
 // A remote terminal's sequences may arrive in pieces further apart.
 constexpr std::uint32_t kRemoteEscapeTimeoutMs = 100;
 
-// The console calls of the model act on this console from the start.
-[[maybe_unused]] const bool g_handed_over = (use_model_console(PosixConsole::instance()), true);
-
 }  // namespace
 
 PosixConsole& PosixConsole::instance() {
   static PosixConsole console;
   return console;
 }
+
+}  // namespace platform::posix
+
+// The console calls of the model act on this console.
+platform::ModelConsole& platform::model_console() { return posix::PosixConsole::instance(); }
+
+namespace platform::posix {
 
 // A closed pipe then fails the write with EPIPE instead of killing us.
 PosixConsole::PosixConsole() {

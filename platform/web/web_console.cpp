@@ -1,7 +1,9 @@
 #include "platform/web/web_console.h"
 
 #include <span>
+#include <string>
 
+#include "platform/control_chars.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -10,12 +12,7 @@
 namespace platform::web {
 namespace {
 
-constexpr std::uint8_t kCtrlC = 3;
-
 std::uint32_t now_ms() { return static_cast<std::uint32_t>(tabledrill_page_now()); }
-
-// The console calls of the model act on this console from the start.
-[[maybe_unused]] const bool g_handed_over = (use_model_console(WebConsole::instance()), true);
 
 }  // namespace
 
@@ -24,11 +21,17 @@ WebConsole& WebConsole::instance() {
   return console;
 }
 
+}  // namespace platform::web
+
+// The console calls of the model act on this console.
+platform::ModelConsole& platform::model_console() { return web::WebConsole::instance(); }
+
+namespace platform::web {
+
 WebConsole::WebConsole() {
   model_.reset(kWidth, kHeight);
   model_.clear_dirty();
-  shown_.assign(static_cast<std::size_t>(kWidth * kHeight), Cell{});
-  out_.reserve(terminal::render_capacity(shown_.size()));
+  front_.reset(kWidth, kHeight, Cell{});
 }
 
 ScreenModel* WebConsole::screen(Handle h) {
@@ -53,18 +56,15 @@ Handle WebConsole::std_handle(std::int32_t which) const {
 // is known from the start, so every update sends only what changed.
 void WebConsole::present() {
   if (!model_.dirty()) return;
-  out_.clear();
-  const terminal::GridView shown{kWidth, kHeight, std::span<const Cell>(shown_)};
+  std::string& out = front_.out();
+  out.clear();
   const terminal::GridView wanted{kWidth, kHeight, std::span<const Cell>(model_.cells())};
-  if (!drawn_) state_.cursor_known = true;  // at (0, 0)
-  terminal::render(shown, wanted, model_.cursor(), state_, out_,
-                   std::span<const std::uint8_t>(model_.dirty_rows()));
-  for (std::size_t i = 0; i < shown_.size(); ++i) {
-    if (model_.cells()[i].written) shown_[i] = model_.cells()[i];
-  }
+  if (!drawn_) front_.state().cursor_known = true;  // at (0, 0)
+  front_.update(wanted, model_.cursor(), std::span<const std::uint8_t>(model_.dirty_rows()),
+                terminal::TerminalProfile{});
   drawn_ = true;
   model_.clear_dirty();
-  if (!out_.empty()) tabledrill_page_write(out_.data(), out_.size());
+  if (!out.empty()) tabledrill_page_write(out.data(), out.size());
 }
 
 bool WebConsole::fill_input(InputSource source, std::uint32_t wait_ms) {
@@ -81,7 +81,7 @@ bool WebConsole::fill_input(InputSource source, std::uint32_t wait_ms) {
 // screen left as it is: it never reaches the line editor as a key.
 void WebConsole::key(const InputRecord& record) {
   if (record.EventType == kKeyEvent && record.KeyEvent.bKeyDown &&
-      record.KeyEvent.AsciiChar == kCtrlC) {
+      record.KeyEvent.AsciiChar == ascii::kCtrlC) {
     ExitProcess(kStatusControlCExit);
   }
   input_.push(record);

@@ -8,12 +8,10 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "platform/model/model_console.h"
 #include "platform/terminal/keys/key_decoder.h"
-#include "platform/terminal/screen/renderer.h"
+#include "platform/terminal/screen/front_buffer.h"
 #include "platform/types.h"
 
 namespace platform::web {
@@ -72,10 +70,9 @@ class WebConsole final : public ModelConsole, terminal::KeySink {
   void take_keys();
 
   bool drawn_ = false;  // the terminal has had its first update
-  // What the page's terminal shows, one cell per cell of the model.
-  std::vector<Cell> shown_;
-  terminal::TerminalState state_;
-  std::string out_;
+  // What the page's terminal shows, one cell per cell of the model, what it
+  // is in, and the bytes of the update.
+  terminal::FrontBuffer front_;
   NoAnswers answers_;
   terminal::KeyDecoder decoder_{*this, answers_};
   // Bytes taken from the page and not yet fed to the decoder.

@@ -11,6 +11,7 @@
 #include "runtime/exitpath.h"
 #include "runtime/fault_filter.h"
 #include "runtime/modules.h"
+#include "runtime/process_state.h"
 #include "streams/textrec.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST_F(FrameWalk, LimitsTheLinesByTheKindOfStream) {
 TEST_F(FrameWalk, FaultWhileReadingAFrameEndsTheWalkQuietly) {
   chain(2);
   frames_[1].next = reinterpret_cast<void*>(kUnreadableAddress);
-  program_stack_segment = platform::GetStackSegment();
+  Process.program_stack_segment = platform::GetStackSegment();
   Install_Exception_Handlers();
   const auto lines = walk(frames_[0].pointer(), platform::kFileTypePipe);
   Remove_Exception_Handlers();

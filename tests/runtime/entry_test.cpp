@@ -15,6 +15,7 @@
 #include "runtime/fault_filter.h"
 #include "runtime/modules.h"
 #include "runtime/outermost.h"
+#include "runtime/process_state.h"
 #include "streams/textrec.h"
 
 namespace {
@@ -69,7 +70,7 @@ class InProcessFault : public ::testing::Test {
     SysInitStdIO();
     Runtime = {};
     Install_Exception_Handlers();
-    program_stack_segment = platform::GetStackSegment();
+    Process.program_stack_segment = platform::GetStackSegment();
   }
   void TearDown() override {
     Remove_Exception_Handlers();

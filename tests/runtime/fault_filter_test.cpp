@@ -7,6 +7,7 @@
 
 #include "platform/exceptions.h"
 #include "runtime/fpu.h"
+#include "runtime/process_state.h"
 
 namespace {
 
@@ -20,15 +21,12 @@ class FaultFilter : public ::testing::Test {
  protected:
   void SetUp() override {
     Runtime = {};
-    saved_segment_ = program_stack_segment;
-    saved_os_sse_ = os_supports_sse;
-    program_stack_segment = kProgramStack;
+    Process = {};
+    Process.program_stack_segment = kProgramStack;
   }
   void TearDown() override {
     Runtime = {};
-    program_stack_segment = saved_segment_;
-    os_supports_sse = saved_os_sse_;
-    sse_check = false;
+    Process = {};
   }
 
   std::int32_t raise(std::uint32_t code, const void* address = kPlainCode,
@@ -43,8 +41,6 @@ class FaultFilter : public ::testing::Test {
 
   FaultRecord record_{};
   FaultContext context_{};
-  std::uint32_t saved_segment_ = 0;
-  bool saved_os_sse_ = false;
 };
 
 struct ErrorCase {
@@ -108,17 +104,17 @@ TEST_F(FaultFilter, AbsorbsAnAccessViolationOfAPrefetch) {
 }
 
 TEST_F(FaultFilter, StepsOverTheSseProbeOnlyWhileItRuns) {
-  os_supports_sse = true;
-  sse_check = true;
+  Process.os_supports_sse = true;
+  Process.sse_check = true;
   EXPECT_EQ(raise(kStatusIllegalInstruction), kExceptionContinueExecution);
-  EXPECT_FALSE(os_supports_sse);
+  EXPECT_FALSE(Process.os_supports_sse);
   EXPECT_EQ(Runtime.ExceptLevel, 0);
   EXPECT_EQ(context_.Ip, reinterpret_cast<std::uintptr_t>(kPlainCode) + 3);
 
-  sse_check = false;
-  os_supports_sse = true;
+  Process.sse_check = false;
+  Process.os_supports_sse = true;
   EXPECT_EQ(raise(kStatusIllegalInstruction), kExceptionContinueExecution);
-  EXPECT_TRUE(os_supports_sse);
+  EXPECT_TRUE(Process.os_supports_sse);
   EXPECT_EQ(Runtime.ExceptLevel, 1);
   EXPECT_EQ(Runtime.ExceptError[0], 216);
 }

@@ -2,9 +2,9 @@
 // ending signals that restore the terminal on their way out.
 #include <errno.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include "platform/exceptions.h"
+#include "platform/posix/faults/fault_code.h"
 #include "platform/posix/faults/fault_stacks.h"
 #include "platform/posix/faults/signal_codes.h"
 #include "platform/posix/faults/signal_context.h"
@@ -65,85 +65,14 @@ void end_by_signal(int signo) {
   raise(signo);
 }
 
-const void* faulting_instruction(int signo, const siginfo_t* info, const FaultContext& context,
-                                 const void* ucontext) {
-#if defined(__x86_64__) || defined(__i386__)
-  // int3 reports the instruction after the one-byte breakpoint.
-  if (signo == SIGTRAP && info->si_code == SI_KERNEL) {
-    return reinterpret_cast<const void*>(context.Ip - 1);
-  }
-  if (signo == SIGFPE) {
-    if (const std::uintptr_t x87 = posix::x87_faulting_instruction(ucontext)) {
-      return reinterpret_cast<const void*>(x87);
-    }
-  }
-#else
-  (void)signo;
-  (void)info;
-  (void)ucontext;
-#endif
-  return reinterpret_cast<const void*>(context.Ip);
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-constexpr bool kLongMode = sizeof(void*) == 8;
-
-bool read_own_memory(std::uintptr_t address, void* buffer, std::size_t size) {
-  return ReadProcessMemory(reinterpret_cast<const void*>(address), buffer, size, nullptr);
-}
-
-// The bytes of the instruction at address, up to 15; where the next page
-// cannot be read, those up to the end of this one.
-std::size_t read_instruction(const void* address, std::uint8_t (&code)[15]) {
-  if (ReadProcessMemory(address, code, sizeof code, nullptr)) return sizeof code;
-  constexpr std::uintptr_t kPage = 4096;
-  const auto at = reinterpret_cast<std::uintptr_t>(address);
-  const std::size_t to_page_end = static_cast<std::size_t>(kPage - at % kPage);
-  if (to_page_end >= sizeof code || !ReadProcessMemory(address, code, to_page_end, nullptr)) {
-    return 0;
-  }
-  return to_page_end;
-}
-
-// The kernel reports a privileged instruction as a general-protection fault
-// and a quotient too large as a division by zero: the instruction tells.
-std::uint32_t x86_exception_code(std::uint32_t code, int signo, int si_code,
-                                 const void* instruction, const void* ucontext) {
-  const bool protection = signo == SIGSEGV && si_code == SI_KERNEL;
-  const bool division = signo == SIGFPE && si_code == FPE_INTDIV;
-  if (!protection && !division) return code;
-  std::uint8_t bytes[15];
-  const std::size_t size = read_instruction(instruction, bytes);
-  if (size == 0) return code;
-  if (protection && posix::is_privileged_instruction(bytes, size, kLongMode)) {
-    return kStatusPrivilegedInstruction;
-  }
-  if (division && posix::divides_most_negative_by_minus_one(
-                      bytes, size, reinterpret_cast<std::uintptr_t>(instruction),
-                      posix::x86_registers(ucontext), kLongMode, read_own_memory)) {
-    return kStatusIntegerOverflow;
-  }
-  return code;
-}
-#endif
-
 FaultRecord record_for(int signo, const siginfo_t* info, const void* instruction,
                        const void* ucontext) {
   const auto data = reinterpret_cast<std::uintptr_t>(info->si_addr);
   const bool overflow = signo == SIGSEGV && posix::is_stack_overflow_address(data);
   FaultRecord record{};
   record.ExceptionCode = posix::exception_code_for_signal(signo, info->si_code, overflow);
-#if defined(__x86_64__) || defined(__i386__)
   record.ExceptionCode =
-      x86_exception_code(record.ExceptionCode, signo, info->si_code, instruction, ucontext);
-#endif
-#if defined(__arm__)
-  // 32-bit Arm has no division fault: GCC's division routines raise SIGFPE
-  // themselves on a division by zero.
-  if (signo == SIGFPE && info->si_code == SI_TKILL && info->si_pid == getpid()) {
-    record.ExceptionCode = kStatusIntegerDivideByZero;
-  }
-#endif
+      posix::processor_exception_code(record.ExceptionCode, signo, info, instruction, ucontext);
   record.ExceptionAddress = instruction;
   if (signo == SIGSEGV || signo == SIGBUS) {
     record.NumberParameters = 2;
@@ -158,7 +87,7 @@ void on_fault(int signo, siginfo_t* info, void* ucontext) {
   FaultContext context = posix::context_from_ucontext(ucontext);
   context.SegSs = posix::on_program_stack(context.Sp) ? kProgramStack : kForeignStack;
   // The context, too, names the faulting instruction, as for any fault.
-  const void* instruction = faulting_instruction(signo, info, context, ucontext);
+  const void* instruction = posix::faulting_instruction(signo, info, context, ucontext);
   context.Ip = reinterpret_cast<std::uintptr_t>(instruction);
   FaultRecord record = record_for(signo, info, instruction, ucontext);
   ExceptionPointers fault{&record, &context};

@@ -28,30 +28,35 @@ constexpr int kDefaultHeight = 25;
 // again after a stop and the erase after a resize.
 constexpr std::size_t kMostPending = 96;
 
-// Shared with the signal paths.
-std::atomic<bool> g_terminal_changed{false};
-std::atomic<bool> g_resized{false};
-std::atomic<bool> g_screen_changed{false};  // escape sequences went to standard output
-std::atomic<bool> g_kitty_pushed{false};
-std::atomic<bool> g_modify_other_keys{false};
-struct termios g_found_modes;
-std::atomic<bool> g_have_found_modes{false};
-
-// Job control: a stop asked from outside and the continue after any stop.
-std::atomic<bool> g_stop_asked{false};
-std::atomic<bool> g_continued{false};
+// All of the terminal that a signal handler reads or writes, besides the
+// wake pipe it writes to: the resize, stop and continue handlers only set
+// their flag, and the fatal signals' way out (terminal_emergency_restore)
+// reads the rest. Nothing else of the terminal is touched on a signal path.
+struct SignalShared {
+  std::atomic<bool> terminal_changed{false};  // to put back; cleared by the one restore
+  std::atomic<bool> resized{false};
+  std::atomic<bool> screen_changed{false};  // escape sequences went to standard output
+  std::atomic<bool> kitty_pushed{false};
+  std::atomic<bool> modify_other_keys{false};
+  struct termios found_modes {};  // written once, before have_found_modes is set
+  std::atomic<bool> have_found_modes{false};
+  // Job control: a stop asked from outside and the continue after any stop.
+  std::atomic<bool> stop_asked{false};
+  std::atomic<bool> continued{false};
+};
+SignalShared g_signal;
 
 // Each records and ends the wait for keys; the present that follows acts on it.
 void on_resize(int) {
-  g_resized.store(true);
+  g_signal.resized.store(true);
   wake_pipe_signal();
 }
 void on_stop(int) {
-  g_stop_asked.store(true);
+  g_signal.stop_asked.store(true);
   wake_pipe_signal();
 }
 void on_continue(int) {
-  g_continued.store(true);
+  g_signal.continued.store(true);
   wake_pipe_signal();
 }
 
@@ -130,36 +135,36 @@ void write_raw(std::string_view bytes) { write_all(kOut, bytes.data(), bytes.siz
 }  // namespace
 
 int signal_of_typed(std::uint8_t ch) noexcept {
-  if (!g_have_found_modes.load() || (g_found_modes.c_lflag & ISIG) == 0) return 0;
+  if (!g_signal.have_found_modes.load() || (g_signal.found_modes.c_lflag & ISIG) == 0) return 0;
   static constexpr struct {
     int slot;
     int signo;
   } kSignalCharacters[] = {{VINTR, SIGINT}, {VQUIT, SIGQUIT}, {VSUSP, SIGTSTP}};
   for (const auto& sc : kSignalCharacters) {
-    const cc_t set = g_found_modes.c_cc[sc.slot];
+    const cc_t set = g_signal.found_modes.c_cc[sc.slot];
     if (set != _POSIX_VDISABLE && set < kFirstNonAscii && set == ch) return sc.signo;
   }
   return 0;
 }
 
 void terminal_emergency_restore() noexcept {
-  if (!g_terminal_changed.exchange(false)) return;
-  if (g_screen_changed.load()) {
-    if (g_kitty_pushed.load()) write_raw(terminal::ansi::kKittyPop);
-    if (g_modify_other_keys.load()) write_raw(terminal::ansi::kModifyOtherKeysReset);
+  if (!g_signal.terminal_changed.exchange(false)) return;
+  if (g_signal.screen_changed.load()) {
+    if (g_signal.kitty_pushed.load()) write_raw(terminal::ansi::kKittyPop);
+    if (g_signal.modify_other_keys.load()) write_raw(terminal::ansi::kModifyOtherKeysReset);
     write_raw(terminal::ansi::kExitReset);
   }
   // Key events of the kitty protocol not read by now (the release of the
   // last Enter) would reach the shell as text: they are dropped with the
   // switch.
-  const int when = g_kitty_pushed.load() ? TCSAFLUSH : TCSANOW;
-  if (g_have_found_modes.load()) tcsetattr(kIn, when, &g_found_modes);
+  const int when = g_signal.kitty_pushed.load() ? TCSAFLUSH : TCSANOW;
+  if (g_signal.have_found_modes.load()) tcsetattr(kIn, when, &g_signal.found_modes);
 }
 
 void Terminal::start(ScreenModel& model) {
   enter_key_mode();
-  g_screen_changed.store(true);
-  g_terminal_changed.store(true);
+  g_signal.screen_changed.store(true);
+  g_signal.terminal_changed.store(true);
   wake_pipe_open();
   struct sigaction sa {};
   sa.sa_handler = on_resize;
@@ -172,14 +177,12 @@ void Terminal::start(ScreenModel& model) {
   // Everything is allocated before the view changes.
   model.reset(width, height);
   model.clear_dirty();
-  std::vector<Cell> shown(model.cells().size(), Cell{});
-  out_.reserve(terminal::render_capacity(shown.size()) + kMostPending);
-  shown_.swap(shown);
+  front_.reset(model.width(), model.height(), Cell{}, kMostPending);
   view_ = Viewport{0, 0, model.width(), model.height()};
   // Drawn from now on: a terminal whose start ran out of memory is only put
   // back.
   started_ = true;
-  state_ = terminal::TerminalState{};
+  front_.state() = terminal::TerminalState{};
   profile_.caps = terminal_caps_from_environment();
   profile_.glyphs = &glyphs_;
   charset();
@@ -207,10 +210,11 @@ void Terminal::take_cursor_answer(ScreenModel& model, Coord pos) {
   model.set_cursor(pos);
   model.unmark_cursor_placed();
   if (!drawn_) {
-    state_.cursor_known = true;
-    state_.row_only = false;
-    state_.x = pos.X;
-    state_.y = pos.Y;
+    terminal::TerminalState& state = front_.state();
+    state.cursor_known = true;
+    state.row_only = false;
+    state.x = pos.X;
+    state.y = pos.Y;
   }
 }
 
@@ -219,12 +223,6 @@ void Terminal::turn_on_modify_other_keys() {
   terminal::ansi::modify_other_keys_on(pending_);
   modify_other_keys_ = true;
   modify_pending_ = true;
-}
-
-void Terminal::forget_state() {
-  const bool autowrap_off = state_.autowrap_off;
-  state_ = terminal::TerminalState{};
-  state_.autowrap_off = autowrap_off;
 }
 
 // Terminals reflow, clear or keep their cells on a resize, each in its own
@@ -243,16 +241,13 @@ void Terminal::resize(ScreenModel& model) {
 
 // The new grid is allocated before anything changes, as at the start.
 void Terminal::erase(const Viewport& view) {
-  const std::size_t cells = static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height);
-  std::vector<Cell> shown(cells, kErased);
-  out_.reserve(terminal::render_capacity(cells) + kMostPending);
-  shown_.swap(shown);
+  front_.reset(view.width, view.height, kErased, kMostPending);
   view_ = view;
-  forget_state();
+  front_.forget_state();
   terminal::ansi::select_attribute(pending_, nullptr, kErased.attr);
   terminal::ansi::erase_display(pending_);
-  state_.attr_known = true;
-  state_.attr = kErased.attr;
+  front_.state().attr_known = true;
+  front_.state().attr = kErased.attr;
   erased_ = true;
 }
 
@@ -289,42 +284,42 @@ SmallRect Terminal::visible() const {
 // coming (SIGSTOP) is followed by taking the key mode again all the same,
 // since the shell puts its own modes back while the program is stopped.
 void Terminal::follow_job_control(ScreenModel& model) {
-  if (g_stop_asked.exchange(false) && key_mode_ && !suspended_) {
+  if (g_signal.stop_asked.exchange(false) && key_mode_ && !suspended_) {
     // The shell's report of the stop goes below the drawing, as after an exit.
     if (started_) {
       draw(model);
       if (drawn_) leave_drawing();
     }
     terminal_emergency_restore();
-    g_kitty_pushed.store(false);
-    g_modify_other_keys.store(false);
+    g_signal.kitty_pushed.store(false);
+    g_signal.modify_other_keys.store(false);
     suspended_ = true;
     stop_self();
-    g_continued.store(true);
+    g_signal.continued.store(true);
   }
-  if (g_continued.exchange(false) && key_mode_) take_back();
+  if (g_signal.continued.exchange(false) && key_mode_) take_back();
 }
 
 // In the background the terminal stays the shell's until the next continue.
 void Terminal::take_back() {
   if (!in_foreground()) return;
-  g_terminal_changed.store(true);
-  const struct termios keys = key_modes(g_found_modes);
+  g_signal.terminal_changed.store(true);
+  const struct termios keys = key_modes(g_signal.found_modes);
   tcsetattr(kIn, TCSANOW, &keys);
   if (started_) {
     if (suspended_ && kitty_flags_ != 0) {
       terminal::ansi::kitty_push(pending_, kitty_flags_);
-      g_kitty_pushed.store(true);
+      g_signal.kitty_pushed.store(true);
     }
     if (suspended_ && modify_other_keys_) {
       terminal::ansi::modify_other_keys_on(pending_);
-      g_modify_other_keys.store(true);
+      g_signal.modify_other_keys.store(true);
     }
     terminal::ansi::application_keypad(pending_);
     // The exit's reset turned line wrap on again.
-    if (suspended_) state_.autowrap_off = false;
+    if (suspended_) front_.state().autowrap_off = false;
     // Whatever the shell printed meanwhile goes, and the size may be new.
-    g_resized.store(true);
+    g_signal.resized.store(true);
   }
   suspended_ = false;
 }
@@ -342,16 +337,16 @@ void Terminal::draw(ScreenModel& model) {
   try {
     draw_changes(model);
   } catch (const std::bad_alloc&) {
-    out_.clear();
+    front_.out().clear();
   }
 }
 
 // Only the rows the model marked are looked at and copied, unless the part
 // of the model shown has moved: then every row of the terminal.
 void Terminal::draw_changes(ScreenModel& model) {
-  if (g_resized.exchange(false)) resize(model);
+  if (g_signal.resized.exchange(false)) resize(model);
   if (!model.dirty() && pending_.empty()) return;
-  out_.assign(pending_);
+  front_.out().assign(pending_);
   pending_.clear();
   if (model.dirty()) {
     const Viewport before = view_;
@@ -363,18 +358,10 @@ void Terminal::draw_changes(ScreenModel& model) {
           std::span<const std::uint8_t>(model.dirty_rows())
               .subspan(static_cast<std::size_t>(view_.top), static_cast<std::size_t>(view_.height));
     }
-    const terminal::GridView shown{view_.width, view_.height, std::span<const Cell>(shown_)};
     const terminal::GridView wanted = wanted_view(model, rows);
     const Coord cursor{static_cast<std::int16_t>(model.cursor().X - view_.left),
                        static_cast<std::int16_t>(model.cursor().Y - view_.top)};
-    terminal::render(shown, wanted, cursor, state_, out_, rows, profile_);
-    const auto w = static_cast<std::size_t>(view_.width);
-    for (std::size_t y = 0; y < static_cast<std::size_t>(view_.height); ++y) {
-      if (rows.empty() || rows[y] != 0) {
-        std::copy_n(wanted.cells.begin() + static_cast<std::ptrdiff_t>(y * w), w,
-                    shown_.begin() + static_cast<std::ptrdiff_t>(y * w));
-      }
-    }
+    front_.update(wanted, cursor, rows, profile_);
     drawn_ = true;
     left_ = false;
   }
@@ -383,40 +370,40 @@ void Terminal::draw_changes(ScreenModel& model) {
 }
 
 void Terminal::write_update() {
-  if (out_.empty()) return;
+  const std::string& out = front_.out();
+  if (out.empty()) return;
   // Set first: a signal during the write must still undo what may have arrived.
-  if (kitty_pending_) g_kitty_pushed.store(true);
-  if (modify_pending_) g_modify_other_keys.store(true);
+  if (kitty_pending_) g_signal.kitty_pushed.store(true);
+  if (modify_pending_) g_signal.modify_other_keys.store(true);
   kitty_pending_ = false;
   modify_pending_ = false;
-  if (!write_all(kOut, out_.data(), out_.size(), nullptr)) {
+  if (!write_all(kOut, out.data(), out.size(), nullptr)) {
     // What reached the terminal is unknown; draw everything next time.
-    shown_.assign(shown_.size(), Cell{});
-    forget_state();
+    front_.forget_shown();
   }
 }
 
 bool Terminal::enter_key_mode() {
   if (key_mode_) return true;
-  if (!isatty(kIn) || tcgetattr(kIn, &g_found_modes) != 0) return false;
-  g_have_found_modes.store(true);
+  if (!isatty(kIn) || tcgetattr(kIn, &g_signal.found_modes) != 0) return false;
+  g_signal.have_found_modes.store(true);
   // What was typed before this went through the terminal's own line
   // handling, which has made each Enter a line feed.
   int waiting = 0;
-  const bool cr_to_nl = (g_found_modes.c_iflag & ICRNL) != 0 && (g_found_modes.c_iflag & IGNCR) == 0;
+  const bool cr_to_nl =
+      (g_signal.found_modes.c_iflag & ICRNL) != 0 && (g_signal.found_modes.c_iflag & IGNCR) == 0;
   if (cr_to_nl && ioctl(kIn, FIONREAD, &waiting) == 0 && waiting > 0) {
     typed_ahead_ = static_cast<std::size_t>(waiting);
   }
-  g_terminal_changed.store(true);
-  const struct termios keys = key_modes(g_found_modes);
+  g_signal.terminal_changed.store(true);
+  const struct termios keys = key_modes(g_signal.found_modes);
   key_mode_ = tcsetattr(kIn, TCSANOW, &keys) == 0;
   if (key_mode_) install_job_control();
   return key_mode_;
 }
 
 void Terminal::leave_drawing() {
-  const int below =
-      first_row_below(terminal::GridView{view_.width, view_.height, std::span<const Cell>(shown_)});
+  const int below = first_row_below(front_.shown());
   left_ = true;
   line_open_ = false;
   if (below < 0) return;
@@ -429,17 +416,17 @@ void Terminal::leave_drawing() {
     terminal::ansi::next_line(out);
   }
   write_all(kOut, out.data(), out.size(), nullptr);
-  forget_state();
+  front_.forget_state();
 }
 
 bool Terminal::write_through(int fd, const char* data, std::uint32_t count,
                              std::uint32_t* written) {
   if (drawn_ && !left_ && count > 0) leave_drawing();
-  if (state_.autowrap_off) {
+  if (front_.state().autowrap_off) {
     std::string on;
     terminal::ansi::autowrap_on(on);
     write_all(fd, on.data(), on.size(), nullptr);
-    state_.autowrap_off = false;
+    front_.state().autowrap_off = false;
   }
   std::size_t done = 0;
   bool ok = write_all(fd, data, count, &done);

@@ -12,6 +12,7 @@
 #include "platform/model/screen_model.h"
 #include "platform/posix/charset/charset.h"
 #include "platform/posix/screen/viewport.h"
+#include "platform/terminal/screen/front_buffer.h"
 #include "platform/terminal/screen/renderer.h"
 
 namespace platform::posix {
@@ -58,8 +59,8 @@ class Terminal {
   SmallRect visible() const;
   // Something else moved the terminal's cursor (an echo, other output).
   void forget_cursor() {
-    state_.cursor_known = false;
-    state_.row_only = false;
+    front_.state().cursor_known = false;
+    front_.state().row_only = false;
   }
   // Standard input as the key input wants it, for the rest of the run: no
   // line editing, no echo, no flow control, every key but the terminal's
@@ -92,15 +93,25 @@ class Terminal {
   // drawn.
   void erase(const Viewport& view);
   terminal::GridView wanted_view(const ScreenModel& model, std::span<const std::uint8_t> rows);
-  // What the terminal is known to be in is lost; whether line wrap is off
-  // is still known.
-  void forget_state();
   void write_update();
   // The cursor to column 1 of the first row below every cell drawn that is
   // not a blank in the default colours; a line feed on the bottom row
   // scrolls one in.
   void leave_drawing();
 
+  // The terminal's states and what moves between them:
+  //   state       set by                                 cleared by
+  //   key_mode_   enter_key_mode (standard input a tty)  restore
+  //   started_    start                                  restore
+  //   suspended_  a stop asked, in key mode              taking the terminal back
+  //                                                      (a continue in the foreground)
+  //   drawn_      a flush that drew                      never
+  //   left_       leave_drawing: text written through,   the next flush that draws
+  //               a stop, restore; only once drawn_
+  //   line_open_  text written through that did not      leave_drawing, or text that
+  //               end with a line feed                   ends with one
+  // Nothing is drawn while suspended_ or before started_; restore, once,
+  // leaves the drawing (or closes an open line) and clears the first two.
   bool started_ = false;
   bool key_mode_ = false;
   std::size_t typed_ahead_ = 0;
@@ -113,19 +124,18 @@ class Terminal {
   bool modify_pending_ = false;  // so does modifyOtherKeys
   bool modify_other_keys_ = false;
   unsigned kitty_flags_ = 0;
-  // What the terminal shows, one cell per terminal cell.
-  std::vector<Cell> shown_;
+  // What the terminal shows, one cell per terminal cell, what it is in, and
+  // the bytes of the update on their way to it.
+  terminal::FrontBuffer front_;
   // The model's cells in view_ when that is not the whole model, or when
   // the terminal was erased (a never-written cell is then a blank).
   std::vector<Cell> wanted_;
   Viewport view_;
   bool erased_ = false;
-  terminal::TerminalState state_;
   Charset charset_;
   terminal::GlyphBytes glyphs_;
   terminal::TerminalProfile profile_;
   std::string pending_;  // queries and switches to send ahead of the next update
-  std::string out_;
 };
 
 // The signal the terminal, as the program found it, makes of a typed

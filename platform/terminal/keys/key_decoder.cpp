@@ -4,12 +4,11 @@
 #include <utility>
 
 #include "platform/common/cp866.h"
+#include "platform/control_chars.h"
 
 namespace platform::terminal {
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
-constexpr std::uint8_t kDel = 0x7F;
 // SS3 takes only a short modifier parameter.
 constexpr std::size_t kMaxSs3 = 8;
 
@@ -76,14 +75,14 @@ void KeyDecoder::to_ground() {
 
 void KeyDecoder::on_ground(std::uint8_t byte) {
   const std::uint32_t alt = alt_ ? kLeftAltPressed : 0;
-  if (byte == kEsc) {
+  if (byte == ascii::kEscape) {
     state_ = State::kEscape;
     alt_ = false;
     return;
   }
   if (byte < 0x20) {
     emit(keys::kControlBytes[byte], Event::kTap, alt);
-  } else if (byte == kDel) {
+  } else if (byte == ascii::kDelete) {
     emit(keys::kBackspace, Event::kTap, alt);
   } else if (byte < 0x80) {
     emit(keys::ascii_key(byte), Event::kTap, alt);
@@ -134,12 +133,12 @@ void KeyDecoder::escape_then(std::uint8_t byte) {
   if (modify_other_keys_) {
     emit(keys::kEscape, Event::kTap, 0);
     alt_ = false;
-    if (byte == kEsc) return;  // state stays kEscape for the second ESC
+    if (byte == ascii::kEscape) return;  // state stays kEscape for the second ESC
   } else {
     const bool first_is_key = alt_;
     if (first_is_key) emit(keys::kEscape, Event::kTap, 0);
     alt_ = true;
-    if (byte == kEsc) return;
+    if (byte == ascii::kEscape) return;
   }
   state_ = State::kGround;
   on_ground(byte);
@@ -158,7 +157,7 @@ void KeyDecoder::append(std::uint8_t byte, std::size_t limit) {
 // a byte of the sequence's own ranges goes with it, any other starts afresh.
 void KeyDecoder::abandon(std::uint8_t byte) {
   to_ground();
-  if (byte == kEsc || byte < 0x20 || byte >= kDel) on_ground(byte);
+  if (byte == ascii::kEscape || byte < 0x20 || byte >= ascii::kDelete) on_ground(byte);
 }
 
 void KeyDecoder::on_csi(std::uint8_t byte) {
@@ -227,14 +226,12 @@ void KeyDecoder::on_text(std::uint8_t byte) {
 // The text is kept up to the buffer's size; the rest of an overlong one is
 // dropped, and CAN or SUB cancel the string as they do in a terminal.
 void KeyDecoder::on_dcs(std::uint8_t byte) {
-  constexpr std::uint8_t kCan = 0x18;
-  constexpr std::uint8_t kSub = 0x1A;
   if (len_ == 0 && byte != '>') {
     escape_then('P');
     take(byte);
-  } else if (byte == kEsc) {
+  } else if (byte == ascii::kEscape) {
     state_ = State::kDcsEscape;
-  } else if (byte == kCan || byte == kSub) {
+  } else if (byte == ascii::kCan || byte == ascii::kSub) {
     to_ground();
   } else if (len_ < buf_.size()) {
     buf_[len_++] = byte;

@@ -1,6 +1,7 @@
 // Keys named by a Unicode code point or a kitty functional code (the kitty
 // keyboard protocol, xterm's modifyOtherKeys), and the modifier state.
 #include "platform/common/cp866.h"
+#include "platform/control_chars.h"
 #include "platform/terminal/keys/key_decoder.h"
 
 namespace platform::terminal {
@@ -15,8 +16,8 @@ bool is_ascii_letter(char32_t ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A
 
 // kitty keeps its functional keys in the private use area.
 bool is_text_code(int code) {
-  return code >= 32 && code != 127 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF) &&
-         !(code >= 0xE000 && code <= 0xF8FF);
+  return code >= 32 && code != ascii::kDelete && code <= 0x10FFFF &&
+         !(code >= 0xD800 && code <= 0xDFFF) && !(code >= 0xE000 && code <= 0xF8FF);
 }
 
 // The US key a character is typed with, seen through the Russian layout for
@@ -65,8 +66,8 @@ void KeyDecoder::kitty_key(int code, int shifted, int base, int mods, int text, 
     keys::KeyCode key = *functional;
     const bool ctrl = (modifier_bits(mods) & keys::kModCtrl) != 0;
     // A console gives 10 for Ctrl+Enter and 127 for Ctrl+Backspace.
-    if (ctrl && code == 13) key.ch = 10;
-    if (ctrl && code == 127) key.ch = 127;
+    if (ctrl && code == ascii::kCarriageReturn) key.ch = ascii::kLineFeed;
+    if (ctrl && code == ascii::kDelete) key.ch = ascii::kDelete;
     emit(key, event, modifier_state(mods) | prefix_state());
     return;
   }

@@ -1,0 +1,62 @@
+// The registers of a signal's saved user context on 32-bit Arm, with the
+// instruction set a resumed thread runs in; the processor does not say what
+// an access fault tried.
+#include "platform/posix/faults/signal_context.h"
+
+#include <ucontext.h>
+
+namespace platform::posix {
+
+namespace {
+
+struct RegisterSlots {
+  std::uintptr_t* ip;
+  std::uintptr_t* sp;
+  std::uintptr_t* fp;
+};
+
+RegisterSlots slots_of(ucontext_t* uc) {
+  mcontext_t& m = uc->uc_mcontext;
+  return {reinterpret_cast<std::uintptr_t*>(&m.arm_pc),
+          reinterpret_cast<std::uintptr_t*>(&m.arm_sp),
+          reinterpret_cast<std::uintptr_t*>(&m.arm_fp)};
+}
+
+// The status register's Thumb state (T) and the state of a Thumb If-Then
+// block: an address with bit 0 set resumes as Thumb code, any other as Arm
+// code, outside any such block.
+constexpr unsigned long kThumbState = 1ul << 5;
+constexpr unsigned long kIfThenState = (0x3ful << 10) | (0x3ul << 25);
+
+void set_instruction_set(ucontext_t* uc) {
+  unsigned long& cpsr = uc->uc_mcontext.arm_cpsr;
+  unsigned long& pc = uc->uc_mcontext.arm_pc;
+  cpsr &= ~(kThumbState | kIfThenState);
+  if (pc & 1) {
+    cpsr |= kThumbState;
+    pc &= ~1ul;
+  }
+}
+
+}  // namespace
+
+FaultContext context_from_ucontext(const void* ucontext) {
+  const RegisterSlots r = slots_of(static_cast<ucontext_t*>(const_cast<void*>(ucontext)));
+  return FaultContext{*r.ip, *r.sp, *r.fp, kForeignStack};
+}
+
+void write_back_context(void* ucontext, const FaultContext& context) {
+  const RegisterSlots r = slots_of(static_cast<ucontext_t*>(ucontext));
+  const std::uintptr_t original_ip = *r.ip;
+  *r.ip = context.Ip;
+  *r.sp = context.Sp;
+  *r.fp = context.Fp;
+  if (*r.ip != original_ip) set_instruction_set(static_cast<ucontext_t*>(ucontext));
+}
+
+std::uintptr_t access_kind(const void* ucontext) {
+  (void)ucontext;
+  return 0;
+}
+
+}  // namespace platform::posix

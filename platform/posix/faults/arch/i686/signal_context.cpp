@@ -1,0 +1,67 @@
+// The registers of a signal's saved user context on 32-bit x86, and what
+// the x86 fault handling reads of it besides.
+#include "platform/posix/faults/signal_context.h"
+
+#include <ucontext.h>
+
+#include <iterator>
+
+#include "platform/posix/faults/arch/x86/x86_context.h"
+
+namespace platform::posix {
+
+namespace {
+
+struct RegisterSlots {
+  std::uintptr_t* ip;
+  std::uintptr_t* sp;
+  std::uintptr_t* fp;
+};
+
+RegisterSlots slots_of(ucontext_t* uc) {
+  greg_t* g = uc->uc_mcontext.gregs;
+  return {reinterpret_cast<std::uintptr_t*>(&g[REG_EIP]),
+          reinterpret_cast<std::uintptr_t*>(&g[REG_ESP]),
+          reinterpret_cast<std::uintptr_t*>(&g[REG_EBP])};
+}
+
+}  // namespace
+
+FaultContext context_from_ucontext(const void* ucontext) {
+  const RegisterSlots r = slots_of(static_cast<ucontext_t*>(const_cast<void*>(ucontext)));
+  return FaultContext{*r.ip, *r.sp, *r.fp, kForeignStack};
+}
+
+void write_back_context(void* ucontext, const FaultContext& context) {
+  const RegisterSlots r = slots_of(static_cast<ucontext_t*>(ucontext));
+  *r.ip = context.Ip;
+  *r.sp = context.Sp;
+  *r.fp = context.Fp;
+}
+
+std::uintptr_t access_kind(const void* ucontext) {
+  // The page-fault error code: bit 1 a write, bit 4 an instruction fetch.
+  const auto error = static_cast<const ucontext_t*>(ucontext)->uc_mcontext.gregs[REG_ERR];
+  if (error & 0x10) return 8;
+  return (error & 0x2) ? 1 : 0;
+}
+
+X86Registers x86_registers(const void* ucontext) {
+  const auto* g = static_cast<const ucontext_t*>(ucontext)->uc_mcontext.gregs;
+  constexpr int kOrder[] = {REG_EAX, REG_ECX, REG_EDX, REG_EBX,
+                            REG_ESP, REG_EBP, REG_ESI, REG_EDI};
+  X86Registers r{};
+  for (std::size_t i = 0; i < std::size(kOrder); ++i) {
+    r.gpr[i] = static_cast<std::uint64_t>(static_cast<std::uintptr_t>(g[kOrder[i]]));
+  }
+  return r;
+}
+
+std::uintptr_t x87_faulting_instruction(const void* ucontext) {
+  constexpr int kX87FloatingPointError = 16;  // #MF; SSE faults are #XM, 19
+  const auto& m = static_cast<const ucontext_t*>(ucontext)->uc_mcontext;
+  if (m.gregs[REG_TRAPNO] != kX87FloatingPointError || m.fpregs == nullptr) return 0;
+  return static_cast<std::uintptr_t>(m.fpregs->ipoff);
+}
+
+}  // namespace platform::posix
