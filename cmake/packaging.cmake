@@ -47,5 +47,9 @@ else()
   set(CPACK_GENERATOR DEB)
 endif()
 
+# Every file in a package carries the build's one time
+# (packaging-checks.cmake hands it to cpack, which writes it for every entry).
+set(CPACK_TABLEDRILL_SOURCE_DATE_EPOCH "${TABLEDRILL_SOURCE_DATE_EPOCH}")
+
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/packaging-checks.cmake)
 include(CPack)

@@ -70,6 +70,37 @@ if(TABLEDRILL_HARDEN AND NOT EMSCRIPTEN)
   endif()
 endif()
 
+# The build's one time, for whatever must carry a time (the packages'
+# entries, a Windows image's header): SOURCE_DATE_EPOCH when the build is
+# given one, else the time of the last commit, so that two builds of one
+# commit give the same bytes.
+set(TABLEDRILL_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+if(TABLEDRILL_SOURCE_DATE_EPOCH STREQUAL "")
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      OUTPUT_VARIABLE TABLEDRILL_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+      ERROR_QUIET)
+  endif()
+endif()
+if(NOT TABLEDRILL_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+  # Not a clone, and no time given: a source tarball's files keep theirs.
+  file(TIMESTAMP ${PROJECT_SOURCE_DIR}/CMakeLists.txt TABLEDRILL_SOURCE_DATE_EPOCH "%s" UTC)
+endif()
+# Two builds of the same commit give the same bytes wherever they are made:
+# no folder's path goes into an object (the debug information names the
+# sources from the source root, "."; the build folder is "build"), and a
+# Windows image carries no link time. The build folder is named last, so
+# that it wins where it lies inside the source tree.
+set(TABLEDRILL_REPRODUCIBLE_COMPILE
+  -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+  -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+set(TABLEDRILL_REPRODUCIBLE_LINK)
+if(WIN32)
+  list(APPEND TABLEDRILL_REPRODUCIBLE_LINK -Wl,--no-insert-timestamp)
+endif()
+
 function(tabledrill_options target)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
@@ -78,9 +109,9 @@ function(tabledrill_options target)
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${TABLEDRILL_WARNINGS} ${TABLEDRILL_FRAME_POINTERS}
-    ${TABLEDRILL_DEBUG_INFO} ${TABLEDRILL_HARDEN_COMPILE})
+    ${TABLEDRILL_DEBUG_INFO} ${TABLEDRILL_HARDEN_COMPILE} ${TABLEDRILL_REPRODUCIBLE_COMPILE})
   if(type STREQUAL "EXECUTABLE")
-    target_link_options(${target} PRIVATE ${TABLEDRILL_HARDEN_LINK})
+    target_link_options(${target} PRIVATE ${TABLEDRILL_HARDEN_LINK} ${TABLEDRILL_REPRODUCIBLE_LINK})
   endif()
   if(TABLEDRILL_HARDEN AND NOT WIN32 AND NOT EMSCRIPTEN)
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
