@@ -38,12 +38,42 @@ TEST(KeyDecoderLegacy, PlainBytesAndControlKeys) {
   static constexpr KeyCase kCases[] = {
       {"a", 65, 30, 'a', 0},        {"A", 65, 30, 'A', kShift},    {"5", 53, 6, '5', 0},
       {" ", 32, 57, ' ', 0},        {"*", 56, 9, '*', kShift},     {"/", 191, 53, '/', 0},
-      {"\r", 13, 28, 13, 0},        {"\n", 13, 28, 10, kLCtrl},  // Ctrl+Enter / Ctrl+J
+      {"\r", 13, 28, 13, 0},        {"\n", 13, 28, 13, 0},  // Ctrl+J, alacritty's keypad Enter
       {"\t", 9, 15, 9, 0},          {"\x7f", 8, 14, 8, 0},         {"\x08", 8, 14, 8, 0},
       {"\x13", 83, 31, 19, kLCtrl}, {"\x19", 89, 21, 25, kLCtrl},  {"\x1a", 90, 44, 26, kLCtrl},
       {"\x01", 65, 30, 1, kLCtrl},  {"\x1d", 221, 27, 29, kLCtrl},
   };
   expect_taps(std::begin(kCases), std::end(kCases));
+}
+
+// A line feed from the keyboard is the Enter key, record for record as CR
+// makes it; Ctrl+Enter is told apart only where the terminal reports it as
+// such, and keeps a console's character 10.
+TEST(KeyDecoderLegacy, LineFeedIsEnterAndCtrlEnterOnlyWhereReported) {
+  struct Case {
+    const char* bytes;
+    bool modify_other_keys;
+    unsigned kitty_flags;
+    std::vector<Rec> records;
+  };
+  const std::vector<Rec> enter = decode("\r");
+  ASSERT_EQ(enter, tap(13, 28, 13, 0));
+  const Case kCases[] = {
+      {"\n", false, 0, enter},
+      {"\n", true, 0, enter},     // xterm with modifyOtherKeys: Ctrl+J still LF
+      {"\n", false, 1, enter},    // kitty's disambiguate flag alone
+      {"1\n", false, 0, tap(49, 2, '1') + enter},
+      {"\x1b\n", false, 0, tap(13, 28, 13, kLAlt)},  // Alt+Enter, as ESC CR
+      {"\x1b[13;5u", false, 1, tap(13, 28, 10, kLCtrl)},
+      {"\x1b[27;5;13~", true, 0, tap(13, 28, 10, kLCtrl)},
+      {"\x1b[13;5u\n", false, 1, tap(13, 28, 10, kLCtrl) + enter},
+  };
+  for (const Case& c : kCases) {
+    KeyDecoder decoder;
+    decoder.set_modify_other_keys(c.modify_other_keys);
+    decoder.set_kitty_flags(c.kitty_flags);
+    EXPECT_EQ(decode(decoder, c.bytes), c.records) << show(c.bytes);
+  }
 }
 
 TEST(KeyDecoderLegacy, CursorAndEditingKeysInEverySpelling) {
