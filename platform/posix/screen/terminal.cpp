@@ -235,9 +235,7 @@ void Terminal::resize(ScreenModel& model) {
   int height = 0;
   terminal_size(width, height);
   model.grow(width, height);
-  const Viewport view =
-      follow_cursor(view_, width, height, model.width(), model.height(), model.cursor());
-  erase(view);
+  erase(resized_view(width, height, model.width(), model.height(), model.cursor()));
   model.mark_dirty();
 }
 
