@@ -169,22 +169,29 @@ void Terminal::start(ScreenModel& model) {
   int width = 0;
   int height = 0;
   terminal_size(width, height);
+  profile_.caps = terminal_caps_from_environment();
+  teletype_ = !profile_.caps.cursor_address;
   // Everything is allocated before the view changes.
   model.reset(width, height);
   model.clear_dirty();
   std::vector<Cell> shown(model.cells().size(), Cell{});
-  out_.reserve(terminal::render_capacity(shown.size()) + kMostPending);
+  const std::size_t most = std::max(terminal::render_capacity(shown.size()),
+                                    terminal::Teletype::capacity(shown.size()));
+  out_.reserve(most + kMostPending);
+  if (teletype_) lines_.reset(model.width(), model.height());
   shown_.swap(shown);
   view_ = Viewport{0, 0, model.width(), model.height()};
+  // Nothing of the way out's reset is for a teletype.
+  if (teletype_) g_screen_changed.store(false);
   // Drawn from now on: a terminal whose start ran out of memory is only put
   // back.
   started_ = true;
   state_ = terminal::TerminalState{};
-  profile_.caps = terminal_caps_from_environment();
   profile_.glyphs = &glyphs_;
   charset();
-  // The answers can only be read from a terminal in key mode.
-  if (key_mode_) terminal::ansi::start_queries(pending_);
+  // The answers can only be read from a terminal in key mode; a teletype
+  // has none to give.
+  if (key_mode_ && !teletype_) terminal::ansi::start_queries(pending_);
 }
 
 const Charset& Terminal::charset() {
@@ -318,7 +325,7 @@ void Terminal::take_back() {
       terminal::ansi::modify_other_keys_on(pending_);
       g_modify_other_keys.store(true);
     }
-    terminal::ansi::application_keypad(pending_);
+    if (!teletype_) terminal::ansi::application_keypad(pending_);
     // The exit's reset turned line wrap on again.
     if (suspended_) state_.autowrap_off = false;
     // Whatever the shell printed meanwhile goes, and the size may be new.
@@ -347,6 +354,10 @@ void Terminal::draw(ScreenModel& model) {
 // Only the rows the model marked are looked at and copied, unless the part
 // of the model shown has moved: then every row of the terminal.
 void Terminal::draw_changes(ScreenModel& model) {
+  if (teletype_) {
+    print_lines(model);
+    return;
+  }
   if (g_resized.exchange(false)) resize(model);
   if (!model.dirty() && pending_.empty()) return;
   out_.assign(pending_);
@@ -376,6 +387,20 @@ void Terminal::draw_changes(ScreenModel& model) {
     drawn_ = true;
     left_ = false;
   }
+  model.clear_dirty();
+  write_update();
+}
+
+// A teletype's lines follow the whole model; its size is the one it had at
+// the start, since lines need no place on the screen.
+void Terminal::print_lines(ScreenModel& model) {
+  g_resized.store(false);
+  if (!model.dirty()) return;
+  out_.clear();
+  lines_.print({model.width(), model.height(), std::span<const Cell>(model.cells())},
+               model.cursor(), out_, glyphs_);
+  drawn_ = true;
+  left_ = false;
   model.clear_dirty();
   write_update();
 }
@@ -413,6 +438,14 @@ bool Terminal::enter_key_mode() {
 }
 
 void Terminal::leave_drawing() {
+  if (teletype_) {
+    std::string end;
+    lines_.end_line(end);
+    write_all(kOut, end.data(), end.size(), nullptr);
+    left_ = true;
+    line_open_ = false;
+    return;
+  }
   const int below =
       first_row_below(terminal::GridView{view_.width, view_.height, std::span<const Cell>(shown_)});
   left_ = true;
