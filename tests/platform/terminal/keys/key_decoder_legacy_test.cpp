@@ -178,6 +178,23 @@ TEST(KeyDecoderLegacy, DroppedWholeAndTheNextKeySurvives) {
       "\xe0\x80\x80",             // overlong three-byte form
       "\xed\xa0\x80",             // a surrogate
       "\xf4\x90\x80\x80",         // past U+10FFFF
+      "\xc1\xbf",                 // overlong two-byte form
+      "\xf0\x80\x80\x80",         // overlong four-byte form
+      "\xed\xbf\xbf",             // a low surrogate
+      "\xf8\x88\x80\x80\x80",     // a five-byte form
+      "\xfe",
+      "\xe2\x84",                 // three bytes cut short after two
+      "\xf0\x9f\x98",             // four cut short after three
+      // C1 controls typed as characters (U+0080..U+009F): never a sequence's
+      // start (U+009B is CSI, U+0090 DCS), never typed into the reply.
+      "\xc2\x80",
+      "\xc2\x85",
+      "\xc2\x9b",
+      "\xc2\x90",
+      "\xc2\x9f",
+      "\x1b\xc2\x9b",  // with Alt
+      "\x9b",          // an 8-bit CSI is no UTF-8
+      "\x90",
       "\x1b[99~",                 // unknown key number
       "\x1b[1;2X",                // unknown final
       "\x1b[1;2;3;4;5;6;7;8;9A",  // too many fields
@@ -196,6 +213,11 @@ TEST(KeyDecoderLegacy, DroppedWholeAndTheNextKeySurvives) {
   };
   for (const char* bytes : kDropped) {
     EXPECT_EQ(decode(std::string(bytes) + "b"), tap(66, 48, 'b')) << show(bytes);
+  }
+  // What follows a C1 CSI, typed or 8-bit, is keys, not a sequence's rest.
+  for (const char* csi : {"\xc2\x9b", "\x9b"}) {
+    EXPECT_EQ(decode(std::string(csi) + "2A"), tap(50, 3, '2') + tap(65, 30, 'A', kShift))
+        << show(csi);
   }
 }
 
