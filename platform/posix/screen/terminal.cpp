@@ -200,8 +200,9 @@ const Charset& Terminal::charset() {
   return charset_;
 }
 
+// A teletype is asked nothing; what looks like an answer there was typed.
 void Terminal::take_kitty_answer() {
-  if (kitty_flags_ != 0 || kitty_pending_) return;
+  if (kitty_flags_ != 0 || kitty_pending_ || teletype_) return;
   terminal::ansi::kitty_push(pending_, terminal::ansi::kKittyFlags);
   kitty_pending_ = true;
   kitty_flags_ = terminal::ansi::kKittyFlags;
@@ -222,7 +223,7 @@ void Terminal::take_cursor_answer(ScreenModel& model, Coord pos) {
 }
 
 void Terminal::turn_on_modify_other_keys() {
-  if (modify_other_keys_ || !started_) return;
+  if (modify_other_keys_ || !started_ || teletype_) return;
   terminal::ansi::modify_other_keys_on(pending_);
   modify_other_keys_ = true;
   modify_pending_ = true;
