@@ -50,7 +50,7 @@ void Teletype::reset(int width, int height) {
   printed_.swap(printed);
   width_ = width;
   height_ = height;
-  open_row_ = -1;
+  open_row_ = kNoRow;
 }
 
 // The columns a row's text takes: up to its last glyph that is not a
@@ -81,8 +81,9 @@ void Teletype::print_row(const Cell* row, int y, bool stays_open, std::string& o
     std::copy(row, row + width_, printed);
     return;
   }
-  const bool lengthened = open_row_ == y && before > 0 && now > before &&
-                          std::equal(row, row + before, printed, same_glyph);
+  // An open row is never blank.
+  const bool lengthened =
+      open_row_ == y && now > before && std::equal(row, row + before, printed, same_glyph);
   int from = 0;
   if (lengthened) {
     from = before;
@@ -97,7 +98,7 @@ void Teletype::print_row(const Cell* row, int y, bool stays_open, std::string& o
 
 void Teletype::print(GridView wanted, Coord cursor, std::string& out, const GlyphBytes& glyphs) {
   if (wanted.width != width_ || wanted.height != height_) return;
-  const int cursor_row = cursor.Y >= 0 && cursor.Y < height_ ? cursor.Y : -1;
+  const int cursor_row = cursor.Y >= 0 && cursor.Y < height_ ? cursor.Y : kNoRow;
   auto row_of = [&](int y) {
     return wanted.cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
   };
@@ -111,9 +112,9 @@ void Teletype::print(GridView wanted, Coord cursor, std::string& out, const Glyp
 }
 
 void Teletype::end_line(std::string& out) {
-  if (open_row_ < 0) return;
+  if (open_row_ == kNoRow) return;
   ansi::next_line(out);
-  open_row_ = -1;
+  open_row_ = kNoRow;
 }
 
 }  // namespace platform::terminal

@@ -38,7 +38,7 @@ class Teletype {
   // Ends the open line, if one is open (before text written past the
   // screen, at a stop and at exit).
   void end_line(std::string& out);
-  bool line_open() const { return open_row_ >= 0; }
+  bool line_open() const { return open_row_ != kNoRow; }
 
  private:
   // The columns of a row up to its text's end; 0 when blank.
@@ -47,10 +47,12 @@ class Teletype {
   void print_row(const Cell* row, int y, bool stays_open, std::string& out,
                  const GlyphBytes& glyphs);
 
+  static constexpr int kNoRow = -1;
+
   int width_ = 0;
   int height_ = 0;
   std::vector<Cell> printed_;  // what each row showed when last looked at
-  int open_row_ = -1;          // the row whose text ends the open line
+  int open_row_ = kNoRow;      // the row whose text ends the open line
 };
 
 }  // namespace platform::terminal

@@ -73,6 +73,15 @@ TEST(Teletype, WritesWhatChangesAsLinesInReadingOrder) {
        [](Grid& g) { g.text(1, 4, "*", kCyan); }, {6, 4}, "\r\n *5*6="},
       {"the results below, the cursor in the last row",
        [](Grid& g) { g.text(0, 7, "Grade 5"); }, {7, 7}, "\r\nGrade 5"},
+      {"another row turned blank: the open line stays open",
+       [](Grid& g) { g.clear(2, kCyan); }, {7, 7}, ""},
+      {"the open row turned blank: its stale line is ended",
+       [](Grid& g) { g.clear(7); }, {0, 7}, "\r\n"},
+      {"a text again where it stood before the blank: written again",
+       [](Grid& g) { g.text(2, 2, "Q", kCyan); }, {0, 7}, "  Q\r\n"},
+      {"a line of one character, open", [](Grid& g) { g.text(0, 3, "7"); }, {1, 3}, "7"},
+      {"lengthened by one: just the new character", [](Grid& g) { g.text(1, 3, "2"); }, {2, 3},
+       "2"},
   };
   Teletype tty;
   tty.reset(kWidth, kHeight);
@@ -108,6 +117,8 @@ TEST(Teletype, WritesGlyphsAndNeverAControlByte) {
       {"an escape put in the table", 'x', "\x1b", "?"},
       {"a delete put in the table", 'x', "\x7f", "?"},
       {"a single-byte set's letter", 0x8C, "\xcc", "\xcc"},
+      {"a space put in the table is printable", 'x', " ", " "},
+      {"a unit separator put in the table", 'x', "\x1f", "?"},
   };
   for (const Case& c : cases) {
     GlyphBytes glyphs;
@@ -124,7 +135,13 @@ TEST(Teletype, WritesGlyphsAndNeverAControlByte) {
 
 TEST(Teletype, AGridOfAnotherSizeIsNotWritten) {
   Teletype tty;
+  // A reset forgets what was printed and the line left open.
+  tty.reset(kWidth, kHeight);
+  std::string before;
+  tty.print(Grid().text(0, 0, "open").view(), {4, 0}, before, GlyphBytes::utf8());
+  ASSERT_TRUE(tty.line_open());
   tty.reset(kWidth, kHeight - 1);
+  EXPECT_FALSE(tty.line_open());
   Grid grid;
   grid.text(0, 0, "x");
   std::string out;
