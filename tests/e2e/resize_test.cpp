@@ -297,8 +297,8 @@ TEST_F(ResizeTest, LargeBackSmallBackShowsTheScreenAsAtTheStart) {
           const Cell now = s.cell(col, row);
           const Cell& was = start.at(col + step.dx, row);
           if (now.text != was.text || now.fg != was.fg || now.bg != was.bg) {
-            diff = "terminal cell " + std::to_string(col) + "," + std::to_string(row) +
-                   " shows '" + now.text + "', was '" + was.text + "'";
+            diff = "terminal cell " + std::to_string(col) + "," + std::to_string(row) + " shows '" +
+                   now.text + "', was '" + was.text + "'";
           }
         }
       }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-
 #include <string>
 #include <vector>
 
@@ -57,8 +56,7 @@ int product_in(const std::string& padded) {
   if (padded.rfind(in_column(kFactorsCol, ""), 0) != 0) return 0;
   const std::string line = padded.substr(kFactorsCol - 1);
   auto factor = [](char c) { return c >= '2' && c <= '9'; };
-  if (line.size() < 4 || !factor(line[0]) || line[1] != '*' || !factor(line[2]) ||
-      line[3] != '=') {
+  if (line.size() < 4 || !factor(line[0]) || line[1] != '*' || !factor(line[2]) || line[3] != '=') {
     return 0;
   }
   return (line[0] - '0') * (line[2] - '0');

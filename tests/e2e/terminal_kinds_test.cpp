@@ -218,8 +218,8 @@ TEST(TerminalKinds, TheCursorIsLeftBelowEverythingDrawn) {
           << session.describe();
       session.send(std::string(c.answer) + kEnter);
     } else if (c.code == 0) {
-      ASSERT_TRUE(session.wait_for(full ? shows(30, 17, "Ваша оценка 5")
-                                        : shows_anywhere("оценка 5")))
+      ASSERT_TRUE(
+          session.wait_for(full ? shows(30, 17, "Ваша оценка 5") : shows_anywhere("оценка 5")))
           << session.describe();
       session.send(kEnter);
     }

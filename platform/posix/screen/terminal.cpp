@@ -175,8 +175,8 @@ void Terminal::start(ScreenModel& model) {
   model.reset(width, height);
   model.clear_dirty();
   std::vector<Cell> shown(model.cells().size(), Cell{});
-  const std::size_t most = std::max(terminal::render_capacity(shown.size()),
-                                    terminal::Teletype::capacity(shown.size()));
+  const std::size_t most =
+      std::max(terminal::render_capacity(shown.size()), terminal::Teletype::capacity(shown.size()));
   out_.reserve(most + kMostPending);
   if (teletype_) lines_.reset(model.width(), model.height());
   shown_.swap(shown);

@@ -63,7 +63,8 @@ int Teletype::text_end(const Cell* row, int width) {
 }
 
 bool Teletype::same_as_printed(const Cell* row, int y) const {
-  const Cell* printed = printed_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+  const Cell* printed =
+      printed_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
   for (int x = 0; x < width_; ++x) {
     if (!same_glyph(row[x], printed[x])) return false;
   }

@@ -53,9 +53,7 @@ TEST(KeyDecoderCharset, TypedBytesAreReadInTheLocalesSet) {
        "\xff"
        "b",
        tap(66, 48, 'b')},
-      {"EUC-JP",
-       "\xa7\x20",
-       tap(32, 57, ' ', 0)},
+      {"EUC-JP", "\xa7\x20", tap(32, 57, ' ', 0)},
       {"EUC-JP",
        "\xa7"
        "b",

@@ -75,8 +75,7 @@ TEST(KeyDecoderIdentity, AKeyBreaksTheVersionAnswerOff) {
   const Case kCases[] = {
       {"an arrow key", "\x1bP>|XTe\x1b[Ab", tap(38, 72, 0, E) + b, "<none>"},
       {"Alt with a letter", "\x1bP>|XTe\x1bxb", tap(88, 45, 'x', kLAlt) + b, "<none>"},
-      {"Alt with an arrow key", "\x1bP>|XTe\x1b\x1b[Ab", tap(38, 72, 0, E | kLAlt) + b,
-       "<none>"},
+      {"Alt with an arrow key", "\x1bP>|XTe\x1b\x1b[Ab", tap(38, 72, 0, E | kLAlt) + b, "<none>"},
       {"Alt with Enter", "\x1bP>|XTe\x1b\rb", tap(13, 28, 13, kLAlt) + b, "<none>"},
       {"a kitty key", "\x1bP>|XTe\x1b[97;5ub", tap(65, 30, 1, kLCtrl) + b, "<none>"},
       {"another version answer", "\x1bP>|XTe\x1bP>|kitty\x1b\\b", b, "kitty"},

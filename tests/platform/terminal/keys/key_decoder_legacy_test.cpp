@@ -60,8 +60,8 @@ TEST(KeyDecoderLegacy, LineFeedIsEnterAndCtrlEnterOnlyWhereReported) {
   ASSERT_EQ(enter, tap(13, 28, 13, 0));
   const Case kCases[] = {
       {"\n", false, 0, enter},
-      {"\n", true, 0, enter},     // xterm with modifyOtherKeys: Ctrl+J still LF
-      {"\n", false, 1, enter},    // kitty's disambiguate flag alone
+      {"\n", true, 0, enter},   // xterm with modifyOtherKeys: Ctrl+J still LF
+      {"\n", false, 1, enter},  // kitty's disambiguate flag alone
       {"1\n", false, 0, tap(49, 2, '1') + enter},
       {"\x1b\n", false, 0, tap(13, 28, 13, kLAlt)},  // Alt+Enter, as ESC CR
       {"\x1b[13;5u", false, 1, tap(13, 28, 10, kLCtrl)},
@@ -171,27 +171,21 @@ TEST(KeyDecoderLegacy, DroppedWholeAndTheNextKeySurvives) {
       "\xe2\x82\xac",      // €
       "\xf0\x9f\x98\x80",  // an emoji
       "\xc3",              // a lead byte cut short
-      "\x80",
-      "\xbf",
-      "\xc0\xaf",
-      "\xff",                     // stray continuation, overlong, invalid
-      "\xe0\x80\x80",             // overlong three-byte form
-      "\xed\xa0\x80",             // a surrogate
-      "\xf4\x90\x80\x80",         // past U+10FFFF
-      "\xc1\xbf",                 // overlong two-byte form
-      "\xf0\x80\x80\x80",         // overlong four-byte form
-      "\xed\xbf\xbf",             // a low surrogate
-      "\xf8\x88\x80\x80\x80",     // a five-byte form
+      "\x80", "\xbf", "\xc0\xaf",
+      "\xff",                  // stray continuation, overlong, invalid
+      "\xe0\x80\x80",          // overlong three-byte form
+      "\xed\xa0\x80",          // a surrogate
+      "\xf4\x90\x80\x80",      // past U+10FFFF
+      "\xc1\xbf",              // overlong two-byte form
+      "\xf0\x80\x80\x80",      // overlong four-byte form
+      "\xed\xbf\xbf",          // a low surrogate
+      "\xf8\x88\x80\x80\x80",  // a five-byte form
       "\xfe",
-      "\xe2\x84",                 // three bytes cut short after two
-      "\xf0\x9f\x98",             // four cut short after three
+      "\xe2\x84",      // three bytes cut short after two
+      "\xf0\x9f\x98",  // four cut short after three
       // C1 controls typed as characters (U+0080..U+009F): never a sequence's
       // start (U+009B is CSI, U+0090 DCS), never typed into the reply.
-      "\xc2\x80",
-      "\xc2\x85",
-      "\xc2\x9b",
-      "\xc2\x90",
-      "\xc2\x9f",
+      "\xc2\x80", "\xc2\x85", "\xc2\x9b", "\xc2\x90", "\xc2\x9f",
       "\x1b\xc2\x9b",  // with Alt
       "\x9b",          // an 8-bit CSI is no UTF-8
       "\x90",
@@ -204,8 +198,7 @@ TEST(KeyDecoderLegacy, DroppedWholeAndTheNextKeySurvives) {
       "\x1b[?1;2X",
       "\x1b[>1;10;0c",  // unknown reply, secondary attributes
       "\x1b[<0;10;5M",  // a mouse report
-      "\x1b[1!A",
-      "\x1b[1!!A",
+      "\x1b[1!A", "\x1b[1!!A",
       "\x1b[!1A",  // intermediates where no key has them
       "\x1bOz",
       "\x1bO123456789P",  // unknown SS3 final, SS3 too long

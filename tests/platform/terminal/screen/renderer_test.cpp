@@ -384,7 +384,8 @@ TEST(RendererProfiles, WithoutColoursTheWindowsAreReverseVideoOrPlain) {
     const std::string out = rendered(grid(8, 1), wanted, {6, 0}, c.term, c.caps);
     EXPECT_EQ(out, c.bytes) << c.name;
     // SGR with anything but 0 and 7 would be a colour.
-    for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+         at = out.find("\x1b[", at + 1)) {
       const std::size_t end = out.find_first_of("ABCDHJKXbhlm", at + 2);
       const std::string seq = out.substr(at, end - at + 1);
       if (seq.back() == 'm') {
