@@ -43,6 +43,10 @@ if(WIN32)
   set(CPACK_STRIP_FILES TRUE)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME windows)
+  # The files at the archive's top: Explorer's "Extract all" already puts
+  # them in a folder named for the archive, and a folder of the same name
+  # inside it would be the same folder twice.
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   set(CPACK_GENERATOR DEB)
 endif()

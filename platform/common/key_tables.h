@@ -58,9 +58,6 @@ inline constexpr KeyCode kBackspace{8, 14, 8, 0};
 inline constexpr KeyCode kTab{9, 15, 9, 0};
 inline constexpr KeyCode kShiftTab{9, 15, 9, kShiftPressed};
 inline constexpr KeyCode kEnter{13, 28, 13, 0};
-// A line feed from a terminal is taken as Ctrl+Enter, the key that gives
-// character 10 on a console. Terminals send it for Ctrl+J too.
-inline constexpr KeyCode kCtrlEnter{13, 28, 10, kLeftCtrlPressed};
 inline constexpr KeyCode kEscape{27, 1, 27, 0};
 inline constexpr KeyCode kSpace{32, 57, 32, 0};
 
@@ -215,6 +212,10 @@ inline constexpr unsigned kModNumLock = 128;
 
 // Single control bytes 0x00..0x1F. ESC's entry is the Escape key once the
 // timeout has decided it; BS is Backspace, as DECBKM and some terminals send it.
+// LF is Enter: a terminal sends it for Ctrl+J, which shells and line editors
+// take as Enter, and alacritty for the keypad's Enter. Ctrl+Enter reaches
+// the program only where the terminal tells it apart (the kitty protocol,
+// modifyOtherKeys), and there it keeps a console's character 10.
 // clang-format off
 inline constexpr std::array<KeyCode, 32> kControlBytes = {{
     {32, 57, 0, kLeftCtrlPressed},  // Ctrl+Space / Ctrl+@
@@ -222,7 +223,7 @@ inline constexpr std::array<KeyCode, 32> kControlBytes = {{
     {67, 46, 3, kLeftCtrlPressed},  {68, 32, 4, kLeftCtrlPressed},
     {69, 18, 5, kLeftCtrlPressed},  {70, 33, 6, kLeftCtrlPressed},
     {71, 34, 7, kLeftCtrlPressed},  kBackspace,
-    kTab,                           kCtrlEnter,
+    kTab,                           kEnter,
     {75, 37, 11, kLeftCtrlPressed}, {76, 38, 12, kLeftCtrlPressed},
     kEnter,                         {78, 49, 14, kLeftCtrlPressed},
     {79, 24, 15, kLeftCtrlPressed}, {80, 25, 16, kLeftCtrlPressed},

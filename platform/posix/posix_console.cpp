@@ -107,10 +107,12 @@ void PosixConsole::start_input() {
   }
   decoder.set_charset(terminal_.charset().typed());
   // The answers are on their way: CSI r;c R is a cursor report, not
-  // Shift+F3, and DCS > | is the terminal's name, not Alt+P.
-  decoder.expect_cursor_report(terminal_.started());
-  decoder.expect_version_reply(terminal_.started());
-  decoder.expect_answers(terminal_.started());
+  // Shift+F3, and DCS > | is the terminal's name, not Alt+P. A teletype is
+  // asked nothing, so Escape acts at its own timeout there.
+  const bool asked = terminal_.started() && !terminal_.teletype();
+  decoder.expect_cursor_report(asked);
+  decoder.expect_version_reply(asked);
+  decoder.expect_answers(asked);
   key_input_.take_typed_ahead(terminal_.take_typed_ahead());
 }
 

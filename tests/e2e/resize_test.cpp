@@ -4,6 +4,7 @@
 // must go on in them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -233,6 +234,81 @@ TEST_F(ResizeTest, ShrinkingToHideTheCursorAndBackLosesNothing) {
   }
 
   // The echo goes on right after the digit typed before.
+  session_.send(reply.substr(1));
+  EXPECT_TRUE(session_.wait_for([&](const VtermScreen& s) {
+    return text_at(s, kAnswerCol, kAnswerRow, reply) &&
+           cursor_at(s, kAnswerCol + columns_of(reply), kAnswerRow);
+  })) << session_.describe();
+  session_.send(kEnter);
+  ASSERT_TRUE(session_.wait_for([](const VtermScreen& s) { return text_at(s, 37, 10, kRight); }))
+      << session_.describe();
+  session_.send(kEnter);
+  ASSERT_TRUE(session_.wait_for([](const VtermScreen& s) {
+    return text_at(s, 30, 17, "Ваша оценка 5");
+  })) << session_.describe();
+  session_.send(kEnter);
+  expect_clean_exit(session_);
+}
+
+// Regression: once the terminal had been larger than at the start (the
+// screen buffer grows with it), growing back after a smaller size kept the
+// view's offset from the small terminal: the drawing stayed shifted left and
+// cropped for the rest of the run. After each size the view starts from the
+// buffer's top-left, so coming back to the start's size shows the start's
+// screen.
+TEST_F(ResizeTest, LargeBackSmallBackShowsTheScreenAsAtTheStart) {
+  E2E_SKIP_UNDER_WINE(
+      "Wine's console keeps its own screen buffer: the program is not told of the terminal's size");
+  const std::string factors = start_drill("1");
+  ASSERT_FALSE(factors.empty());
+  const int product = product_of(factors);
+  const std::string reply = (product < 10 ? "0" : "") + std::to_string(product);
+  session_.send(reply.substr(0, 1));
+  ASSERT_TRUE(session_.wait_for([&](const VtermScreen& s) {
+    return text_at(s, kAnswerCol, kAnswerRow, reply.substr(0, 1)) &&
+           cursor_at(s, kAnswerCol + 1, kAnswerRow);
+  })) << session_.describe();
+  const Snapshot start(session_.screen());
+
+  struct Step {
+    const char* name;
+    int cols;
+    int rows;
+    int dx;  // the start's cell shown in terminal column 1 is column 1 + dx
+    int cursor_col;
+  };
+  static constexpr Step kSteps[] = {
+      {"large", 100, 30, 0, kAnswerCol + 1},
+      {"back", 80, 25, 0, kAnswerCol + 1},
+      {"small: the cursor in the last column", 40, 10, 2, 40},
+      {"back again", 80, 25, 0, kAnswerCol + 1},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    resize_wiped(step.cols, step.rows);
+    std::string diff;
+    EXPECT_TRUE(session_.wait_for([&](const VtermScreen& s) {
+      // Of a larger terminal, the start's part; the rest stays empty.
+      const int cols = std::min(s.cols(), start.cols);
+      const int rows = std::min(s.rows(), start.rows);
+      diff.clear();
+      for (int row = 1; row <= rows && diff.empty(); ++row) {
+        for (int col = 1; col <= cols - step.dx && diff.empty(); ++col) {
+          const Cell now = s.cell(col, row);
+          const Cell& was = start.at(col + step.dx, row);
+          if (now.text != was.text || now.fg != was.fg || now.bg != was.bg) {
+            diff = "terminal cell " + std::to_string(col) + "," + std::to_string(row) + " shows '" +
+                   now.text + "', was '" + was.text + "'";
+          }
+        }
+      }
+      return diff.empty() && cursor_at(s, step.cursor_col, kAnswerRow);
+    })) << diff
+        << "\n"
+        << session_.describe();
+  }
+  EXPECT_EQ(first_difference(session_.screen(), start, 0, 0), "");
+
   session_.send(reply.substr(1));
   EXPECT_TRUE(session_.wait_for([&](const VtermScreen& s) {
     return text_at(s, kAnswerCol, kAnswerRow, reply) &&

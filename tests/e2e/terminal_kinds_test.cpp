@@ -171,7 +171,19 @@ struct WayOut {
   const char* answer;  // the reply to the example, if one is asked
   int code;
   int row;  // where the cursor ends
+  int cols = 80;
+  int rows = 25;
 };
+
+// Some row of the screen holds the text.
+PtySession::Condition shows_anywhere(std::string text) {
+  return [=](const VtermScreen& s) {
+    for (int row = 1; row <= s.rows(); ++row) {
+      if (s.row_text(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+}
 
 // The shell's prompt comes at column 1 of the first row below everything
 // the drill drew: below the result window after a normal end; below the
@@ -182,18 +194,33 @@ TEST(TerminalKinds, TheCursorIsLeftBelowEverythingDrawn) {
       {"normal end", "0", nullptr, 0, kResultWindow.bottom + 1},
       {"report after the count", "abc", nullptr, 106, 5},
       {"report in the example window", "1", "x", 106, 15},
+      // Terminals of very few rows show the part around the cursor: the
+      // drawing reaches their last row, so the cursor's line feed below it
+      // scrolls a row in; one of one row scrolls the drawing out.
+      {"normal end in 3 rows", "0", nullptr, 0, 3, 80, 3},
+      {"report in the example window in 3 rows", "1", "x", 106, 2, 80, 3},
+      {"normal end in one row", "0", nullptr, 0, 1, 80, 1},
+      {"report after the count in one row", "abc", nullptr, 106, 1, 80, 1},
   };
   for (const WayOut& c : cases) {
     SCOPED_TRACE(c.name);
-    PtySession session(TABLEDRILL_EXE);
+    SessionOptions options;
+    options.cols = c.cols;
+    options.rows = c.rows;
+    PtySession session(TABLEDRILL_EXE, options);
     ASSERT_EQ(session.error(), "");
-    ASSERT_TRUE(session.wait_for(shows(1, 1, kPrompt))) << session.describe();
+    const bool full = c.rows >= 25;
+    ASSERT_TRUE(session.wait_for(full ? shows(1, 1, kPrompt) : shows_anywhere("Ведите")))
+        << session.describe();
     session.send(std::string(c.count) + kEnter);
     if (c.answer) {
-      ASSERT_TRUE(session.wait_for(example_shown)) << session.describe();
+      ASSERT_TRUE(session.wait_for(full ? example_shown : shows_anywhere("=")))
+          << session.describe();
       session.send(std::string(c.answer) + kEnter);
     } else if (c.code == 0) {
-      ASSERT_TRUE(session.wait_for(shows(30, 17, "Ваша оценка 5"))) << session.describe();
+      ASSERT_TRUE(
+          session.wait_for(full ? shows(30, 17, "Ваша оценка 5") : shows_anywhere("оценка 5")))
+          << session.describe();
       session.send(kEnter);
     }
     const auto status = session.wait_exit();

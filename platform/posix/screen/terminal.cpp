@@ -174,20 +174,27 @@ void Terminal::start(ScreenModel& model) {
   int width = 0;
   int height = 0;
   terminal_size(width, height);
+  profile_.caps = terminal_caps_from_environment();
+  teletype_ = !profile_.caps.cursor_address;
   // Everything is allocated before the view changes.
   model.reset(width, height);
   model.clear_dirty();
-  front_.reset(model.width(), model.height(), Cell{}, kMostPending);
+  // A teletype's lines go through the same out buffer as a frame.
+  const std::size_t lines = teletype_ ? terminal::Teletype::capacity(model.cells().size()) : 0;
+  front_.reset(model.width(), model.height(), Cell{}, lines + kMostPending);
+  if (teletype_) lines_.reset(model.width(), model.height());
   view_ = Viewport{0, 0, model.width(), model.height()};
+  // Nothing of the way out's reset is for a teletype.
+  if (teletype_) g_signal.screen_changed.store(false);
   // Drawn from now on: a terminal whose start ran out of memory is only put
   // back.
   started_ = true;
   front_.state() = terminal::TerminalState{};
-  profile_.caps = terminal_caps_from_environment();
   profile_.glyphs = &glyphs_;
   charset();
-  // The answers can only be read from a terminal in key mode.
-  if (key_mode_) terminal::ansi::start_queries(pending_);
+  // The answers can only be read from a terminal in key mode; a teletype
+  // has none to give.
+  if (key_mode_ && !teletype_) terminal::ansi::start_queries(pending_);
 }
 
 const Charset& Terminal::charset() {
@@ -196,8 +203,9 @@ const Charset& Terminal::charset() {
   return charset_;
 }
 
+// A teletype is asked nothing; what looks like an answer there was typed.
 void Terminal::take_kitty_answer() {
-  if (kitty_flags_ != 0 || kitty_pending_) return;
+  if (kitty_flags_ != 0 || kitty_pending_ || teletype_) return;
   terminal::ansi::kitty_push(pending_, terminal::ansi::kKittyFlags);
   kitty_pending_ = true;
   kitty_flags_ = terminal::ansi::kKittyFlags;
@@ -219,7 +227,7 @@ void Terminal::take_cursor_answer(ScreenModel& model, Coord pos) {
 }
 
 void Terminal::turn_on_modify_other_keys() {
-  if (modify_other_keys_ || !started_) return;
+  if (modify_other_keys_ || !started_ || teletype_) return;
   terminal::ansi::modify_other_keys_on(pending_);
   modify_other_keys_ = true;
   modify_pending_ = true;
@@ -233,9 +241,7 @@ void Terminal::resize(ScreenModel& model) {
   int height = 0;
   terminal_size(width, height);
   model.grow(width, height);
-  const Viewport view =
-      follow_cursor(view_, width, height, model.width(), model.height(), model.cursor());
-  erase(view);
+  erase(resized_view(width, height, model.width(), model.height(), model.cursor()));
   model.mark_dirty();
 }
 
@@ -315,7 +321,7 @@ void Terminal::take_back() {
       terminal::ansi::modify_other_keys_on(pending_);
       g_signal.modify_other_keys.store(true);
     }
-    terminal::ansi::application_keypad(pending_);
+    if (!teletype_) terminal::ansi::application_keypad(pending_);
     // The exit's reset turned line wrap on again.
     if (suspended_) front_.state().autowrap_off = false;
     // Whatever the shell printed meanwhile goes, and the size may be new.
@@ -344,6 +350,10 @@ void Terminal::draw(ScreenModel& model) {
 // Only the rows the model marked are looked at and copied, unless the part
 // of the model shown has moved: then every row of the terminal.
 void Terminal::draw_changes(ScreenModel& model) {
+  if (teletype_) {
+    print_lines(model);
+    return;
+  }
   if (g_signal.resized.exchange(false)) resize(model);
   if (!model.dirty() && pending_.empty()) return;
   front_.out().assign(pending_);
@@ -365,6 +375,20 @@ void Terminal::draw_changes(ScreenModel& model) {
     drawn_ = true;
     left_ = false;
   }
+  model.clear_dirty();
+  write_update();
+}
+
+// A teletype's lines follow the whole model; its size is the one it had at
+// the start, since lines need no place on the screen.
+void Terminal::print_lines(ScreenModel& model) {
+  g_signal.resized.store(false);
+  if (!model.dirty()) return;
+  front_.out().clear();
+  lines_.print({model.width(), model.height(), std::span<const Cell>(model.cells())},
+               model.cursor(), front_.out(), glyphs_);
+  drawn_ = true;
+  left_ = false;
   model.clear_dirty();
   write_update();
 }
@@ -403,6 +427,14 @@ bool Terminal::enter_key_mode() {
 }
 
 void Terminal::leave_drawing() {
+  if (teletype_) {
+    std::string end;
+    lines_.end_line(end);
+    write_all(kOut, end.data(), end.size(), nullptr);
+    left_ = true;
+    line_open_ = false;
+    return;
+  }
   const int below = first_row_below(front_.shown());
   left_ = true;
   line_open_ = false;

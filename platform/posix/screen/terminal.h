@@ -14,6 +14,7 @@
 #include "platform/posix/screen/viewport.h"
 #include "platform/terminal/screen/front_buffer.h"
 #include "platform/terminal/screen/renderer.h"
+#include "platform/terminal/screen/teletype.h"
 
 namespace platform::posix {
 
@@ -26,8 +27,12 @@ class Terminal {
   // model's cursor is at the top-left and the terminal's is unknown, so the
   // first drawing starts with an absolute move.
   // The terminal's description (TERM in the terminfo database) and the
-  // locale's character set are read here, once.
+  // locale's character set are read here, once. A terminal that cannot
+  // place its cursor is written to as a teletype from then on: lines of
+  // plain text, no query, no escape sequence at all.
   void start(ScreenModel& model);
+  // The terminal is written to in lines of text (and asked nothing).
+  bool teletype() const { return teletype_; }
   bool started() const { return started_; }
   // The character set the terminal shows and sends text in: the locale's,
   // taken once, by start or before it for a terminal that only types.
@@ -86,6 +91,7 @@ class Terminal {
  private:
   void draw(ScreenModel& model);
   void draw_changes(ScreenModel& model);
+  void print_lines(ScreenModel& model);
   void follow_job_control(ScreenModel& model);
   void take_back();
   void resize(ScreenModel& model);
@@ -113,6 +119,8 @@ class Terminal {
   // Nothing is drawn while suspended_ or before started_; restore, once,
   // leaves the drawing (or closes an open line) and clears the first two.
   bool started_ = false;
+  bool teletype_ = false;
+  terminal::Teletype lines_;  // the output in the renderer's place, for a teletype
   bool key_mode_ = false;
   std::size_t typed_ahead_ = 0;
   bool suspended_ = false;  // put back for a stop, not taken again yet

@@ -25,4 +25,8 @@ Viewport follow_cursor(const Viewport& before, int width, int height, int buffer
   return view;
 }
 
+Viewport resized_view(int width, int height, int buffer_width, int buffer_height, Coord cursor) {
+  return follow_cursor(Viewport{}, width, height, buffer_width, buffer_height, cursor);
+}
+
 }  // namespace platform::posix

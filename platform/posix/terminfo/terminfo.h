@@ -14,6 +14,7 @@
 namespace platform::posix {
 
 using terminal::kAssumedCaps;
+using terminal::kDumbCaps;
 using terminal::TerminalCaps;
 
 // The capabilities of a compiled entry (the legacy format, magic 0432, or
@@ -30,7 +31,8 @@ std::vector<std::string> terminfo_folders(const char* terminfo, const char* home
 // The description of the terminal named term in those folders, under both
 // layouts (x/xterm and 78/xterm); the first file found is the one read.
 // kAssumedCaps for a name that is empty, has a '/', names no entry or
-// names a file that is no whole entry.
+// names a file that is no whole entry; for "dumb" in those cases
+// kDumbCaps.
 TerminalCaps find_terminal_caps(const char* term, const std::vector<std::string>& folders);
 
 // The same for the environment's TERM and search variables.

@@ -18,6 +18,8 @@ constexpr std::size_t kHeaderBytes = 12;
 // database's capability list.
 constexpr std::size_t kBackColorErase = 28;  // bce
 constexpr std::size_t kMaxColors = 13;       // colors
+constexpr std::size_t kCursorAddress = 10;   // cup
+constexpr std::size_t kEnterReverse = 34;    // rev
 constexpr std::size_t kEraseChars = 37;      // ech
 constexpr std::size_t kRepeatChar = 121;     // rep
 
@@ -88,6 +90,8 @@ std::optional<TerminalCaps> parse_terminfo(std::span<const std::uint8_t> entry) 
   caps.back_color_erase = kBackColorErase < l->bool_count && entry[l->bools + kBackColorErase] == 1;
   caps.erase_chars = has_string(entry, *l, kEraseChars);
   caps.repeat_char = has_string(entry, *l, kRepeatChar);
+  caps.cursor_address = has_string(entry, *l, kCursorAddress);
+  caps.reverse_video = has_string(entry, *l, kEnterReverse);
   caps.colors = 0;
   if (kMaxColors < l->number_count) {
     const std::size_t at = l->numbers + kMaxColors * l->number_bytes;

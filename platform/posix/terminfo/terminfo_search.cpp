@@ -24,6 +24,8 @@ constexpr std::array<const char*, 4> kSystemFolders = {"/etc/terminfo", "/lib/te
 constexpr std::size_t kMostEntryBytes = 32768;
 // Longer names are no terminal's.
 constexpr std::size_t kMostNameBytes = 256;
+// The name terminals without cursor moves go by (an editor's shell buffer).
+constexpr const char* kDumbName = "dumb";
 
 bool set(const char* value) { return value != nullptr && value[0] != '\0'; }
 
@@ -86,6 +88,8 @@ TerminalCaps find_terminal_caps(const char* term, const std::vector<std::string>
       term[0] == '.') {
     return kAssumedCaps;
   }
+  // A dumb terminal stays one where its description is missing or broken.
+  const TerminalCaps fallback = std::strcmp(term, kDumbName) == 0 ? kDumbCaps : kAssumedCaps;
   char hex[3];
   std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
   for (const std::string& folder : folders) {
@@ -94,11 +98,11 @@ TerminalCaps find_terminal_caps(const char* term, const std::vector<std::string>
           read_file(folder + "/" + sub + "/" + term);
       if (!bytes) continue;
       // The first file found answers, whole or not.
-      if (bytes->size() > kMostEntryBytes) return kAssumedCaps;
-      return parse_terminfo(*bytes).value_or(kAssumedCaps);
+      if (bytes->size() > kMostEntryBytes) return fallback;
+      return parse_terminfo(*bytes).value_or(fallback);
     }
   }
-  return kAssumedCaps;
+  return fallback;
 }
 
 TerminalCaps terminal_caps_from_environment() {

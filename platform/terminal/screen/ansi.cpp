@@ -97,6 +97,12 @@ void select_attribute(std::string& out, const std::uint16_t* from, std::uint16_t
   }
 }
 
+// SGR 0 and 7 - ECMA-48 8.3.117: the reset first, so that nothing else of
+// the rendition is assumed.
+void select_reverse(std::string& out, bool reverse) {
+  out.append(reverse ? "\x1b[0;7m" : "\x1b[m");
+}
+
 // ED 2 - ECMA-48 8.3.39
 void erase_display(std::string& out) { out.append("\x1b[2J"); }
 // ED 0 - ECMA-48 8.3.39

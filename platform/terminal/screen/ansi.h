@@ -32,6 +32,8 @@ void backspace(std::string& out);
 // or null when that is unknown. Sends only the colours that change, or a
 // reset when that is shorter.
 void select_attribute(std::string& out, const std::uint16_t* from, std::uint16_t to);
+// For a terminal without colours: reverse video, or the default rendition.
+void select_reverse(std::string& out, bool reverse);
 // Erases take the background of the current rendition (back colour erase)
 // and do not move the cursor.
 void erase_display(std::string& out);                // the whole screen

@@ -24,6 +24,12 @@ constexpr int kNever = std::numeric_limits<int>::max() / 4;
 constexpr std::uint16_t kDefaultColours = 0x07;
 // The colours SGR names, bright ones included.
 constexpr int kAnsiColours = 16;
+// The dark half alone; fewer than that is a terminal without colours.
+constexpr int kDarkColours = 8;
+// What a cell on a colour background is shown as there: reverse video, the
+// console's own picture of it (black on light grey).
+constexpr std::uint16_t kReverseVideo = 0x70;
+constexpr std::uint16_t kBackground = 0xF0;
 
 int digits(int n) {
   int d = 1;
@@ -179,16 +185,26 @@ void Painter::move_to(int x, int y) {
   term_.y = y;
 }
 
-// Fewer than 16 colours: SGR 90-97 and 100-107 are not there.
+// Fewer than 16 colours: SGR 90-97 and 100-107 are not there. Fewer than 8:
+// no colour at all; a background other than black (the windows) is reverse
+// video where the terminal has it, everything else its default rendition.
 std::uint16_t Painter::shown_attr(std::uint16_t attr) const {
   constexpr std::uint16_t kIntensity = 0x88;
+  if (caps_.colors < kDarkColours) {
+    const bool marked = caps_.reverse_video && (attr & kBackground) != 0;
+    return marked ? kReverseVideo : kDefaultColours;
+  }
   return caps_.colors < kAnsiColours ? static_cast<std::uint16_t>(attr & ~kIntensity) : attr;
 }
 
 void Painter::set_attr(std::uint16_t wanted) {
   const std::uint16_t attr = shown_attr(wanted);
   if (term_.attr_known && same_rendition(term_.attr, attr)) return;
-  ansi::select_attribute(out_, term_.attr_known ? &term_.attr : nullptr, attr);
+  if (caps_.colors < kDarkColours) {
+    ansi::select_reverse(out_, attr == kReverseVideo);
+  } else {
+    ansi::select_attribute(out_, term_.attr_known ? &term_.attr : nullptr, attr);
+  }
   term_.attr_known = true;
   term_.attr = attr;
 }

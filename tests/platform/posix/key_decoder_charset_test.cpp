@@ -37,7 +37,23 @@ TEST(KeyDecoderCharset, TypedBytesAreReadInTheLocalesSet) {
        "\x88"
        "b",
        tap(66, 48, 'b')},  // €: code page 866 lacks it
+      // C1 controls of a single-byte set: no character, no sequence.
+      {"ISO-8859-5",
+       "\x9b"
+       "b",
+       tap(66, 48, 'b')},
+      {"ISO-8859-5",
+       "\x85"
+       "b",
+       tap(66, 48, 'b')},
+      {"ISO-8859-5", "\xb6", tap(186, 39, 0x86, kShift)},  // Ж
       {"EUC-JP", "\xa7\xa8", tap(186, 39, 0x86, kShift)},
+      // Malformed: a byte that cannot lead, a second byte out of range.
+      {"EUC-JP",
+       "\xff"
+       "b",
+       tap(66, 48, 'b')},
+      {"EUC-JP", "\xa7\x20", tap(32, 57, ' ', 0)},
       {"EUC-JP",
        "\xa7"
        "b",

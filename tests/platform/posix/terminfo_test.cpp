@@ -40,6 +40,9 @@ TEST(Terminfo, ReadsTheSystemsEntries) {
       {"xterm-256color", 01036, {true, true, true, 256}},
       {"screen", 0432, {false, false, false, 8}},
       {"linux", 0432, {true, true, false, 8}},
+      // No colours, but reverse video; and a teletype with neither.
+      {"vt100", 0432, {false, false, false, 0, true, true}},
+      {"dumb", 0432, {false, false, false, 0, false, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
@@ -58,6 +61,25 @@ TEST(Terminfo, ANameWithNoEntryOrNoSafeNameGetsTheAssumptions) {
   EXPECT_EQ(find_terminal_caps(nullptr, kSystem), kAssumedCaps);
   EXPECT_TRUE(kAssumedCaps.back_color_erase);
   EXPECT_TRUE(kAssumedCaps.erase_chars);
+  EXPECT_TRUE(kAssumedCaps.cursor_address);
+}
+
+// TERM=dumb is a teletype also where the system has no entry for it, or a
+// broken one; only the exact name counts.
+TEST(Terminfo, ADumbTerminalWithoutItsEntryIsStillATeletype) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("terminfo-dumb-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "d");
+  std::ofstream(dir / "d" / "dumb") << "not an entry";
+  const std::vector<std::string> broken{dir.string()};
+  const std::vector<std::string> none{(dir / "missing").string()};
+  EXPECT_EQ(find_terminal_caps("dumb", none), kDumbCaps);
+  EXPECT_EQ(find_terminal_caps("dumb", broken), kDumbCaps);
+  EXPECT_EQ(find_terminal_caps("dumber", none), kAssumedCaps);
+  EXPECT_EQ(find_terminal_caps("Dumb", none), kAssumedCaps);
+  EXPECT_FALSE(kDumbCaps.cursor_address);
+  EXPECT_EQ(kDumbCaps.colors, 0);
+  std::filesystem::remove_all(dir);
 }
 
 // Every prefix of a real entry either is no entry or reads as the whole
@@ -84,7 +106,7 @@ TEST(Terminfo, ATruncatedEntryIsNoEntry) {
 }
 
 // A small entry of the legacy format, laid out by hand: every section,
-// bce, colors, ech and rep set, so that a fault in one shows alone.
+// bce, colors, cup, rev, ech and rep set, so that a fault in one shows alone.
 struct Entry {
   std::string names = "t|test";
   std::vector<std::uint8_t> bools = std::vector<std::uint8_t>(29, 0);
@@ -96,6 +118,8 @@ struct Entry {
   Entry() {
     bools[28] = 1;
     numbers[13] = 8;
+    offsets[10] = add("\x1b[%i%p1%d;%p2%dH");
+    offsets[34] = add("\x1b[7m");
     offsets[37] = add("\x1b[%p1%dX");
     offsets[121] = add("%p1%c\x1b[%p2%{1}%-%db");
   }
@@ -173,7 +197,17 @@ TEST(Terminfo, ReadsEachCapabilityOfAHandMadeEntry) {
          e.offsets.clear();
          e.table.clear();
        },
-       TerminalCaps{true, false, false, 8}},
+       TerminalCaps{true, false, false, 8, false, false}},
+      {"cup absent", [](Entry& e) { e.offsets[10] = -1; },
+       TerminalCaps{true, true, true, 8, false, true}},
+      {"cup empty", [](Entry& e) { e.offsets[10] = e.add(""); },
+       TerminalCaps{true, true, true, 8, false, true}},
+      {"rev cancelled", [](Entry& e) { e.offsets[34] = -2; },
+       TerminalCaps{true, true, true, 8, true, false}},
+      {"strings end before rev", [](Entry& e) { e.offsets.resize(34); },
+       TerminalCaps{true, false, false, 8, true, false}},
+      {"strings end before cup", [](Entry& e) { e.offsets.resize(10); },
+       TerminalCaps{true, false, false, 8, false, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

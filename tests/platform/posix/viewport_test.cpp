@@ -54,5 +54,51 @@ INSTANTIATE_TEST_SUITE_P(Views, FollowCursor, ::testing::ValuesIn(kCases), [](co
   return name;
 });
 
+// A new size of the terminal on a buffer that an earlier, larger terminal
+// made 100x30: the view starts afresh from the top-left. Kept from before, a
+// view shifted by a smaller terminal (2,0 for 40x10 with the cursor in
+// column 42) stayed shifted when the terminal grew back to 80x25.
+struct ResizedCase {
+  const char* name;
+  int width;
+  int height;
+  Coord cursor;
+  Viewport after;
+};
+
+constexpr int kGrownWidth = 100;
+constexpr int kGrownHeight = 30;
+
+constexpr ResizedCase kResizedCases[] = {
+    {"back to the start's size", 80, 25, {41, 7}, {0, 0, 80, 25}},
+    {"as large as the buffer", 100, 30, {41, 7}, {0, 0, 100, 30}},
+    {"larger than the buffer", 120, 40, {41, 7}, {0, 0, 100, 30}},
+    {"smaller, the cursor past its last column", 40, 10, {41, 7}, {2, 0, 40, 10}},
+    {"smaller, the cursor past its last row", 80, 5, {41, 7}, {0, 3, 80, 5}},
+    {"the cursor in the buffer's bottom-right cell", 80, 25, {99, 29}, {20, 5, 80, 25}},
+    {"one row", 80, 1, {41, 7}, {0, 7, 80, 1}},
+    {"one column", 1, 25, {41, 7}, {41, 0, 1, 25}},
+};
+
+class ResizedView : public ::testing::TestWithParam<ResizedCase> {};
+
+TEST_P(ResizedView, StartsFromTheTopLeftAsAtTheStart) {
+  const ResizedCase& c = GetParam();
+  const Viewport got = resized_view(c.width, c.height, kGrownWidth, kGrownHeight, c.cursor);
+  EXPECT_EQ(got, c.after) << "got " << got.left << "," << got.top << " " << got.width << "x"
+                          << got.height;
+  // Once resized, the cursor's staying put keeps the view where it is.
+  EXPECT_EQ(follow_cursor(got, c.width, c.height, kGrownWidth, kGrownHeight, c.cursor), got);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ResizedView, ::testing::ValuesIn(kResizedCases),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p) {
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           }
+                           return name;
+                         });
+
 }  // namespace
 }  // namespace platform::posix

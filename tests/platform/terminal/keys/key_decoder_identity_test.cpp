@@ -61,6 +61,43 @@ TEST(KeyDecoderIdentity, VersionAnswerSplitAcrossReadsAndOverlong) {
   EXPECT_EQ(version_of(overlong), text.substr(0, 62));
 }
 
+// A key that comes inside the version answer (an ESC that starts no ST)
+// breaks the answer off: the answer is dropped, never typed, and the key is
+// the key it spells. An ESC left alone there is the answer's ST cut short.
+TEST(KeyDecoderIdentity, AKeyBreaksTheVersionAnswerOff) {
+  struct Case {
+    const char* name;
+    const char* bytes;
+    std::vector<Rec> keys;
+    const char* version;
+  };
+  const std::vector<Rec> b = tap(66, 48, 'b');
+  const Case kCases[] = {
+      {"an arrow key", "\x1bP>|XTe\x1b[Ab", tap(38, 72, 0, E) + b, "<none>"},
+      {"Alt with a letter", "\x1bP>|XTe\x1bxb", tap(88, 45, 'x', kLAlt) + b, "<none>"},
+      {"Alt with an arrow key", "\x1bP>|XTe\x1b\x1b[Ab", tap(38, 72, 0, E | kLAlt) + b, "<none>"},
+      {"Alt with Enter", "\x1bP>|XTe\x1b\rb", tap(13, 28, 13, kLAlt) + b, "<none>"},
+      {"a kitty key", "\x1bP>|XTe\x1b[97;5ub", tap(65, 30, 1, kLCtrl) + b, "<none>"},
+      {"another version answer", "\x1bP>|XTe\x1bP>|kitty\x1b\\b", b, "kitty"},
+      {"then an answer whole again", "\x1bP>|XTe\x1b[A\x1bP>|XTerm(379)\x1b\\b",
+       tap(38, 72, 0, E) + b, "XTerm(379)"},
+  };
+  for (const Case& c : kCases) {
+    KeyDecoder decoder;
+    decoder.expect_version_reply(true);
+    EXPECT_EQ(decode(decoder, c.bytes), c.keys) << c.name;
+    EXPECT_EQ(version_of(decoder), c.version) << c.name;
+  }
+  // The ESC alone, its time up: nothing typed, and the next key is a key.
+  KeyDecoder decoder;
+  decoder.expect_version_reply(true);
+  EXPECT_EQ(decoder.feed(bytes_of("\x1bP>|XTe\x1b"), 0), 8u);
+  decoder.expire(kTimeout);
+  EXPECT_TRUE(drain(decoder).empty());
+  EXPECT_EQ(decode(decoder, "b"), b);
+  EXPECT_EQ(version_of(decoder), "<none>");
+}
+
 // ESC P is Alt+Shift+P from a terminal with an ESC prefix for Alt: it opens
 // a string only while the version is asked, and only with the '>' of the
 // version answer behind it.

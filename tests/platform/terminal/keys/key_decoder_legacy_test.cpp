@@ -38,12 +38,42 @@ TEST(KeyDecoderLegacy, PlainBytesAndControlKeys) {
   static constexpr KeyCase kCases[] = {
       {"a", 65, 30, 'a', 0},        {"A", 65, 30, 'A', kShift},    {"5", 53, 6, '5', 0},
       {" ", 32, 57, ' ', 0},        {"*", 56, 9, '*', kShift},     {"/", 191, 53, '/', 0},
-      {"\r", 13, 28, 13, 0},        {"\n", 13, 28, 10, kLCtrl},  // Ctrl+Enter / Ctrl+J
+      {"\r", 13, 28, 13, 0},        {"\n", 13, 28, 13, 0},  // Ctrl+J, alacritty's keypad Enter
       {"\t", 9, 15, 9, 0},          {"\x7f", 8, 14, 8, 0},         {"\x08", 8, 14, 8, 0},
       {"\x13", 83, 31, 19, kLCtrl}, {"\x19", 89, 21, 25, kLCtrl},  {"\x1a", 90, 44, 26, kLCtrl},
       {"\x01", 65, 30, 1, kLCtrl},  {"\x1d", 221, 27, 29, kLCtrl},
   };
   expect_taps(std::begin(kCases), std::end(kCases));
+}
+
+// A line feed from the keyboard is the Enter key, record for record as CR
+// makes it; Ctrl+Enter is told apart only where the terminal reports it as
+// such, and keeps a console's character 10.
+TEST(KeyDecoderLegacy, LineFeedIsEnterAndCtrlEnterOnlyWhereReported) {
+  struct Case {
+    const char* bytes;
+    bool modify_other_keys;
+    unsigned kitty_flags;
+    std::vector<Rec> records;
+  };
+  const std::vector<Rec> enter = decode("\r");
+  ASSERT_EQ(enter, tap(13, 28, 13, 0));
+  const Case kCases[] = {
+      {"\n", false, 0, enter},
+      {"\n", true, 0, enter},   // xterm with modifyOtherKeys: Ctrl+J still LF
+      {"\n", false, 1, enter},  // kitty's disambiguate flag alone
+      {"1\n", false, 0, tap(49, 2, '1') + enter},
+      {"\x1b\n", false, 0, tap(13, 28, 13, kLAlt)},  // Alt+Enter, as ESC CR
+      {"\x1b[13;5u", false, 1, tap(13, 28, 10, kLCtrl)},
+      {"\x1b[27;5;13~", true, 0, tap(13, 28, 10, kLCtrl)},
+      {"\x1b[13;5u\n", false, 1, tap(13, 28, 10, kLCtrl) + enter},
+  };
+  for (const Case& c : kCases) {
+    KeyDecoder decoder;
+    decoder.set_modify_other_keys(c.modify_other_keys);
+    decoder.set_kitty_flags(c.kitty_flags);
+    EXPECT_EQ(decode(decoder, c.bytes), c.records) << show(c.bytes);
+  }
 }
 
 TEST(KeyDecoderLegacy, CursorAndEditingKeysInEverySpelling) {
@@ -141,13 +171,24 @@ TEST(KeyDecoderLegacy, DroppedWholeAndTheNextKeySurvives) {
       "\xe2\x82\xac",      // €
       "\xf0\x9f\x98\x80",  // an emoji
       "\xc3",              // a lead byte cut short
-      "\x80",
-      "\xbf",
-      "\xc0\xaf",
-      "\xff",                     // stray continuation, overlong, invalid
-      "\xe0\x80\x80",             // overlong three-byte form
-      "\xed\xa0\x80",             // a surrogate
-      "\xf4\x90\x80\x80",         // past U+10FFFF
+      "\x80", "\xbf", "\xc0\xaf",
+      "\xff",                  // stray continuation, overlong, invalid
+      "\xe0\x80\x80",          // overlong three-byte form
+      "\xed\xa0\x80",          // a surrogate
+      "\xf4\x90\x80\x80",      // past U+10FFFF
+      "\xc1\xbf",              // overlong two-byte form
+      "\xf0\x80\x80\x80",      // overlong four-byte form
+      "\xed\xbf\xbf",          // a low surrogate
+      "\xf8\x88\x80\x80\x80",  // a five-byte form
+      "\xfe",
+      "\xe2\x84",      // three bytes cut short after two
+      "\xf0\x9f\x98",  // four cut short after three
+      // C1 controls typed as characters (U+0080..U+009F): never a sequence's
+      // start (U+009B is CSI, U+0090 DCS), never typed into the reply.
+      "\xc2\x80", "\xc2\x85", "\xc2\x9b", "\xc2\x90", "\xc2\x9f",
+      "\x1b\xc2\x9b",  // with Alt
+      "\x9b",          // an 8-bit CSI is no UTF-8
+      "\x90",
       "\x1b[99~",                 // unknown key number
       "\x1b[1;2X",                // unknown final
       "\x1b[1;2;3;4;5;6;7;8;9A",  // too many fields
@@ -157,8 +198,7 @@ TEST(KeyDecoderLegacy, DroppedWholeAndTheNextKeySurvives) {
       "\x1b[?1;2X",
       "\x1b[>1;10;0c",  // unknown reply, secondary attributes
       "\x1b[<0;10;5M",  // a mouse report
-      "\x1b[1!A",
-      "\x1b[1!!A",
+      "\x1b[1!A", "\x1b[1!!A",
       "\x1b[!1A",  // intermediates where no key has them
       "\x1bOz",
       "\x1bO123456789P",  // unknown SS3 final, SS3 too long
@@ -166,6 +206,11 @@ TEST(KeyDecoderLegacy, DroppedWholeAndTheNextKeySurvives) {
   };
   for (const char* bytes : kDropped) {
     EXPECT_EQ(decode(std::string(bytes) + "b"), tap(66, 48, 'b')) << show(bytes);
+  }
+  // What follows a C1 CSI, typed or 8-bit, is keys, not a sequence's rest.
+  for (const char* csi : {"\xc2\x9b", "\x9b"}) {
+    EXPECT_EQ(decode(std::string(csi) + "2A"), tap(50, 3, '2') + tap(65, 30, 'A', kShift))
+        << show(csi);
   }
 }
 

@@ -30,6 +30,7 @@ class KeyDecoder final : platform::terminal::KeySink, platform::terminal::Answer
  public:
   static constexpr std::size_t kQueueCapacity = 64;
   static constexpr std::size_t kMaxSequence = platform::terminal::KeyDecoder::kMaxSequence;
+  static constexpr std::uint32_t kAnswerWaitMs = platform::terminal::KeyDecoder::kAnswerWaitMs;
 
   KeyDecoder() = default;
   KeyDecoder(const KeyDecoder&) = delete;
@@ -42,6 +43,7 @@ class KeyDecoder final : platform::terminal::KeySink, platform::terminal::Answer
   std::optional<std::uint32_t> deadline() const { return decoder_.deadline(); }
   std::size_t held_bytes() const { return decoder_.held_bytes(); }
   void set_kitty_flags(unsigned flags) { decoder_.set_kitty_flags(flags); }
+  void set_escape_timeout(std::uint32_t ms) { decoder_.set_escape_timeout(ms); }
   void expect_cursor_report(bool expect) { decoder_.expect_cursor_report(expect); }
   void expect_version_reply(bool expect) { decoder_.expect_version_reply(expect); }
   void set_modify_other_keys(bool on) { decoder_.set_modify_other_keys(on); }

@@ -32,6 +32,59 @@ TEST(KeyDecoderTiming, ByteBeforeTheTimeoutMakesAltAfterItAPlainKey) {
   EXPECT_EQ(drain(after), tap(27, 1, 27) + tap(88, 45, 'x'));
 }
 
+// The escape timeout of a local terminal and the longer one of a session
+// over ssh, and the wait while the start-up answers are owed: a key one
+// millisecond before the time is up is Alt with it; at the time, Escape and
+// the key. While answers are owed an ESC is held for the long wait, but a
+// key after it later than the escape timeout still shows it was Escape.
+TEST(KeyDecoderTiming, EachSideOfEachTimeout) {
+  constexpr std::uint32_t kRemote = 100;  // over ssh
+  const std::vector<Rec> escape_x = tap(27, 1, 27) + tap(88, 45, 'x');
+  const std::vector<Rec> alt_x = tap(88, 45, 'x', kLAlt);
+  struct Case {
+    const char* name;
+    std::uint32_t timeout;
+    bool answers_owed;
+    std::uint32_t gap;  // from the ESC to the key
+    std::vector<Rec> keys;
+    std::uint32_t lone_escape_at;  // when a lone ESC is the Escape key
+  };
+  const Case kCases[] = {
+      {"local, just before", kTimeout, false, kTimeout - 1, alt_x, kTimeout},
+      {"local, at the time", kTimeout, false, kTimeout, escape_x, kTimeout},
+      {"ssh, just before", kRemote, false, kRemote - 1, alt_x, kRemote},
+      {"ssh, at the time", kRemote, false, kRemote, escape_x, kRemote},
+      {"ssh, past the local time", kRemote, false, kTimeout + 1, alt_x, kRemote},
+      {"answers owed, local, just before", kTimeout, true, kTimeout - 1, alt_x,
+       KeyDecoder::kAnswerWaitMs},
+      {"answers owed, local, at the time", kTimeout, true, kTimeout, escape_x,
+       KeyDecoder::kAnswerWaitMs},
+      {"answers owed, ssh, just before", kRemote, true, kRemote - 1, alt_x,
+       KeyDecoder::kAnswerWaitMs},
+      {"answers owed, ssh, at the time", kRemote, true, kRemote, escape_x,
+       KeyDecoder::kAnswerWaitMs},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder keyed;
+    keyed.set_escape_timeout(c.timeout);
+    keyed.expect_answers(c.answers_owed);
+    keyed.feed(bytes_of("\x1b"), 1000);
+    keyed.feed(bytes_of("x"), 1000 + c.gap);
+    EXPECT_EQ(drain(keyed), c.keys);
+
+    KeyDecoder lone;
+    lone.set_escape_timeout(c.timeout);
+    lone.expect_answers(c.answers_owed);
+    lone.feed(bytes_of("\x1b"), 1000);
+    EXPECT_EQ(lone.deadline(), 1000 + c.lone_escape_at);
+    lone.expire(1000 + c.lone_escape_at - 1);
+    EXPECT_TRUE(drain(lone).empty());
+    lone.expire(1000 + c.lone_escape_at);
+    EXPECT_EQ(drain(lone), tap(27, 1, 27));
+  }
+}
+
 TEST(KeyDecoderTiming, IntroducersAloneBecomeAltKeysAPartialSequenceIsDropped) {
   EXPECT_EQ(decode("\x1b["), tap(219, 26, '[', kLAlt));
   EXPECT_EQ(decode("\x1bO"), tap(79, 24, 'O', kShift | kLAlt));

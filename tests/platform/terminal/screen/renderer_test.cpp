@@ -359,5 +359,41 @@ TEST(RendererProfiles, BrightColoursOnAnEightColourTerminalAreTheirDarkHalf) {
   EXPECT_EQ(rendered(grid(), wanted, {2, 0}, kHome, kXterm), "\x1b[94;101mx\x1b[41my");
   EXPECT_EQ(rendered(grid(), wanted, {2, 0}, kHome, kScreen), "\x1b[34;41mxy");
 }
+// A terminal without colours (vt100, xterm-mono): no colour is ever named;
+// a cell on a colour background (the windows) is reverse video where the
+// description has it, every other cell the default rendition.
+TEST(RendererProfiles, WithoutColoursTheWindowsAreReverseVideoOrPlain) {
+  constexpr TerminalCaps kVt100{false, false, false, 0, true, true};
+  constexpr TerminalCaps kNoReverse{false, false, false, 0, true, false};
+  // Plain text, then a cyan window's cells, then yellow on black.
+  const Grid wanted = grid(8, 1).text(0, 0, "ab").text(2, 0, " 7*", kCyan).put(5, 0, 'y', 0x0E);
+  struct Case {
+    const char* name;
+    TerminalCaps caps;
+    TerminalState term;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"reverse video for the window", kVt100, kHome, "ab\x1b[0;7m 7*\x1b[my"},
+      {"no reverse video: all plain", kNoReverse, kHome, "ab 7*y"},
+      {"rendition unknown", kNoReverse, TerminalState{true, 0, 0, false, 7}, "\x1b[mab 7*y"},
+      {"reverse video in force, cursor two cells on", kVt100, at(2, 0, 0x70),
+       "\r\x1b[mab\x1b[0;7m 7*\x1b[my"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = rendered(grid(8, 1), wanted, {6, 0}, c.term, c.caps);
+    EXPECT_EQ(out, c.bytes) << c.name;
+    // SGR with anything but 0 and 7 would be a colour.
+    for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+         at = out.find("\x1b[", at + 1)) {
+      const std::size_t end = out.find_first_of("ABCDHJKXbhlm", at + 2);
+      const std::string seq = out.substr(at, end - at + 1);
+      if (seq.back() == 'm') {
+        EXPECT_TRUE(seq == "\x1b[m" || seq == "\x1b[0;7m") << c.name << ": " << seq.substr(1);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform::terminal
