@@ -134,3 +134,79 @@ export async function programExit(page, timeoutMs = 5000) {
 
 export const kAnsiBlue = 4;
 export const kAnsiCyan = 6;
+
+// Where the terminal's cells are on the page, in CSS pixels: the box of
+// the 80x25 screen and one cell's size.
+export async function cellBox(page) {
+  return page.evaluate((cols, rows) => {
+    const r = document.querySelector("#screen .xterm-screen").getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width / cols, height: r.height / rows };
+  }, kColumns, kRows);
+}
+
+// The rendered pixels of the cells from (col, row) on, count cells wide
+// (1-based, as the console counts), as a screenshot shows them: an array
+// of 0xRRGGBB. The screenshot is decoded by a canvas in a blank tab.
+export async function cellPixels(browser, page, col, row, count = 1) {
+  const c = await cellBox(page);
+  const left = Math.ceil(c.left + (col - 1) * c.width);
+  const top = Math.ceil(c.top + (row - 1) * c.height);
+  const clip = { x: left, y: top, width: Math.floor(c.left + (col - 1 + count) * c.width) - left,
+                 height: Math.floor(c.top + row * c.height) - top };
+  const png = await page.screenshot({ clip, encoding: "base64", captureBeyondViewport: false });
+  const decoder = await browser.newPage();
+  try {
+    return await decoder.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = "data:image/png;base64," + b64;
+      await img.decode();
+      const canvas = document.createElement("canvas");
+      canvas.width = img.width;
+      canvas.height = img.height;
+      const ctx = canvas.getContext("2d");
+      ctx.drawImage(img, 0, 0);
+      const d = ctx.getImageData(0, 0, img.width, img.height).data;
+      const out = [];
+      for (let i = 0; i < d.length; i += 4) out.push((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+      return out;
+    }, png);
+  } finally {
+    await decoder.close();
+  }
+}
+
+// Relative luminance and contrast ratio of sRGB colours, as WCAG defines them.
+export function luminance(rgb) {
+  const lin = (c) => {
+    const s = c / 255;
+    return s <= 0.04045 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+  };
+  return 0.2126 * lin(rgb >> 16) + 0.7152 * lin((rgb >> 8) & 0xff) + 0.0722 * lin(rgb & 0xff);
+}
+
+export function contrast(a, b) {
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+// The colour most pixels have: a text's background.
+export function commonest(pixels) {
+  const counts = new Map();
+  for (const p of pixels) counts.set(p, (counts.get(p) || 0) + 1);
+  return [...counts].sort((a, b) => b[1] - a[1])[0][0];
+}
+
+// A text's contrast as a reader meets it: its background against the
+// pixel of its glyphs that stands out the most.
+export function textContrast(pixels) {
+  const bg = commonest(pixels);
+  let best = 1;
+  let fg = bg;
+  for (const p of pixels) {
+    const r = contrast(p, bg);
+    if (r > best) [best, fg] = [r, p];
+  }
+  return { bg, fg, ratio: best };
+}
+
+export const hex = (rgb) => "#" + rgb.toString(16).padStart(6, "0");

@@ -8,11 +8,19 @@
   var kBaseFontSize = 20;
 
   // The console's palette in the terminal's ANSI order; attribute 7 (light
-  // grey on black) is the terminal's default colours.
+  // grey on black) is the terminal's default colours. Cyan is darker than
+  // the console's #00aaaa, on which no colour is both 3:1 against it and
+  // against black: so one white cursor stands out at the prompt and in the
+  // example window alike. The widget lifts any text below 4.5:1 against
+  // its background (light grey on this cyan becomes near white): 5:1, a
+  // margin above the 4.5:1 legible text asks, as the lifted colour lands
+  // just above the ratio asked. The cells' attributes stay the program's.
+  var kMinimumContrast = 5;
   var theme = {
-    foreground: "#aaaaaa", background: "#000000", cursor: "#aaaaaa",
+    foreground: "#aaaaaa", background: "#000000",
+    cursor: "#ffffff", cursorAccent: "#000000",
     black: "#000000", red: "#aa0000", green: "#00aa00", yellow: "#aa5500",
-    blue: "#0000aa", magenta: "#aa00aa", cyan: "#00aaaa", white: "#aaaaaa",
+    blue: "#0000aa", magenta: "#aa00aa", cyan: "#007070", white: "#aaaaaa",
     brightBlack: "#555555", brightRed: "#ff5555", brightGreen: "#55ff55",
     brightYellow: "#ffff55", brightBlue: "#5555ff", brightMagenta: "#ff55ff",
     brightCyan: "#55ffff", brightWhite: "#ffffff",
@@ -21,7 +29,7 @@
   var term = new Terminal({
     cols: kColumns, rows: kRows, scrollback: 0, theme: theme,
     fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace',
-    fontSize: kBaseFontSize, drawBoldTextInBrightColors: false, minimumContrastRatio: 1,
+    fontSize: kBaseFontSize, drawBoldTextInBrightColors: false, minimumContrastRatio: kMinimumContrast,
   });
   window.term = term;
   var screen = document.getElementById("screen");
