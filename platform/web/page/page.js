@@ -55,6 +55,28 @@
   window.addEventListener("resize", fit);
   term.focus();
 
+  // The keys are the drill's wherever the page is pressed: a press outside
+  // the terminal (inside it, it selects) keeps the focus where it is, and
+  // a key that comes while something else has the focus is handed to the
+  // terminal as the terminal would have sent it. Pointer events are where
+  // mouse, pen and touch meet; a button pressed still gets its click.
+  var kKeyData = { Enter: "\r", Backspace: "\x7f", Escape: "\x1b", Tab: "\t" };
+  document.addEventListener("pointerdown", function (e) {
+    if (screen.contains(e.target)) return;
+    e.preventDefault();
+    term.focus();
+  }, true);
+  document.addEventListener("keydown", function (e) {
+    if (e.target === term.textarea || e.isComposing) return;
+    term.focus();
+    var plain = !e.ctrlKey && !e.altKey && !e.metaKey;
+    var data = kKeyData[e.key] || (plain && e.key.length === 1 ? e.key : null);
+    if (data === null || !plain) return;
+    e.preventDefault();
+    term.input(data);
+  }, true);
+  window.addEventListener("focus", function () { term.focus(); });
+
   // A program that has ended takes no keys: no cursor waits for one
   // (DECTCEM off, after everything the program wrote).
   function ended() {
