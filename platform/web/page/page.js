@@ -33,24 +33,92 @@
   });
   window.term = term;
   var screen = document.getElementById("screen");
+  var frame = document.getElementById("frame");
+  var keypad = document.getElementById("keypad");
   var status = document.getElementById("status");
   term.open(screen);
 
-  // The cells grow with the font, not quite in proportion (they are whole
-  // pixels): the font size that fits is found in a few steps, each scaling
-  // the one measured by how much room there is.
-  function fit() {
-    for (var step = 0; step < 4; ++step) {
-      var box = screen.querySelector(".xterm-screen");
-      if (!box || box.offsetWidth === 0) return;
-      var size = term.options.fontSize;
-      var room = Math.min(window.innerWidth / box.offsetWidth,
-                          (window.innerHeight - status.offsetHeight) / box.offsetHeight);
-      var next = Math.max(6, Math.floor(size * room * 2) / 2);
-      if (room >= 1 && next <= size + 0.5) return;
-      term.options.fontSize = room < 1 ? Math.min(next, size - 0.5) : next;
-    }
+  // The cell's size in proportion to the font, measured once as the
+  // widget measures it (the advance and the font's box of a "W"). The
+  // widget's cells are that width exactly and that height rounded up to a
+  // whole device pixel, the ascent and descent each rounded to whole
+  // pixels before: a row is at most a pixel more than in proportion, and
+  // a device pixel on top. The size does not hang on the pixel ratio (a
+  // window moved to another screen may not be resized), so the device
+  // pixel is taken at its largest, a CSS pixel: kRowSlack in all.
+  var kMeasureSize = 100;
+  var kRowSlack = 2;
+  var kReadable = 12;  // the least font size, CSS pixels, a pupil reads
+  var cell = (function () {
+    var canvas = typeof OffscreenCanvas === "function" ? new OffscreenCanvas(1, 1)
+                                                       : document.createElement("canvas");
+    var ctx = canvas.getContext("2d");
+    ctx.font = kMeasureSize + "px " + term.options.fontFamily;
+    var m = ctx.measureText("W");
+    return { width: m.width / kMeasureSize,
+             height: (m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) / kMeasureSize };
+  })();
+
+  // The room the console has: the visible part of the window (an
+  // on-screen keyboard takes the rest), less the status line and the
+  // keypad where it is shown.
+  function room() {
+    var vv = window.visualViewport;
+    var width = vv ? vv.width : window.innerWidth;
+    var height = vv ? vv.height : window.innerHeight;
+    document.body.style.height = height + "px";
+    var keypadShown = !keypad.hidden;
+    var beside = keypadShown && width > height;
+    document.body.classList.toggle("keypad-beside", beside);
+    return {
+      width: width - (beside ? keypad.offsetWidth : 0),
+      height: height - status.offsetHeight - (keypadShown && !beside ? keypad.offsetHeight : 0),
+    };
   }
+
+  // The font size is computed from the room, the same whatever sizes the
+  // window had before. Where 80 columns would be under a readable size,
+  // the font is readable and the frame shows the part of the console
+  // around the cursor.
+  function fit() {
+    var r = room();
+    var across = (r.width - 1) / (kColumns * cell.width);
+    var down = ((r.height - 1) / kRows - kRowSlack) / cell.height;
+    var size = Math.floor(Math.min(across, down) * 2) / 2;
+    var whole = size >= kReadable;
+    if (!whole) size = kReadable;
+    if (term.options.fontSize !== size) term.options.fontSize = size;
+    frame.classList.toggle("part", !whole);
+    frame.style.width = whole ? "" : Math.floor(r.width) + "px";
+    frame.style.height = whole ? "" : Math.floor(Math.max(0, r.height)) + "px";
+    view = { left: 0, top: 0 };
+    follow();
+  }
+
+  // The part shown keeps its place while the cursor is in it, and moves
+  // just far enough to take the cursor in when it is not, as a terminal
+  // smaller than the console shows it.
+  var view = { left: 0, top: 0 };
+  function follow() {
+    var box = screen.querySelector(".xterm-screen");
+    if (!box || box.offsetWidth === 0) return;
+    var cellWidth = box.offsetWidth / kColumns;
+    var cellHeight = box.offsetHeight / kRows;
+    var b = term.buffer.active;
+    function axis(first, shown, at, count) {
+      shown = Math.max(1, Math.min(count, shown));
+      if (at < first) first = at;
+      if (at >= first + shown) first = at - shown + 1;
+      return Math.max(0, Math.min(count - shown, first));
+    }
+    view.left = axis(view.left, Math.floor(frame.clientWidth / cellWidth), b.cursorX, kColumns);
+    view.top = axis(view.top, Math.floor(frame.clientHeight / cellHeight), b.cursorY, kRows);
+    screen.style.transform = view.left === 0 && view.top === 0 ? "" :
+        "translate(" + -view.left * cellWidth + "px," + -view.top * cellHeight + "px)";
+  }
+  term.onCursorMove(follow);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", fit);
+
   fit();
   window.addEventListener("resize", fit);
   term.focus();
