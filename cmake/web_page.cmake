@@ -49,6 +49,9 @@ function(tabledrill_web_page target)
     # whatever the compiler was told; the run-time checks and the report
     # must keep their frames.
     -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=0
+    # Each run of the drill is a new instance of the module, made by
+    # tabledrillProgram(options).
+    -sMODULARIZE=1 -sEXPORT_NAME=tabledrillProgram
     -sSINGLE_FILE -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc
     -sEXPORTED_FUNCTIONS=[_main,_emscripten_stack_get_base]
     # SHELL: the option and its file stay together (CMake drops repeats).

@@ -70,10 +70,12 @@ export function fileUrl(file) {
   return pathToFileURL(file).href + "";
 }
 
-// Opens url in a new tab; every request that leaves the page's own origin
-// fails the test, and so does an error the page throws.
-export async function open(browser, url) {
+// Opens url in a new tab, at the viewport given (set before, as touch
+// emulation set later reloads the page); every request that leaves the
+// page's own origin fails the test, and so does an error the page throws.
+export async function open(browser, url, viewport = null) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   page.errors = [];
   page.requests = [];
   page.on("pageerror", (e) => page.errors.push(String(e)));

@@ -49,8 +49,7 @@ const kAways = [
 describe("the page keeps the keys for the drill", () => {
   for (const [what, away] of kAways) {
     test(`after ${what}, digits, Backspace, Escape and Enter reach the reply`, async () => {
-      const page = await open(browser, url);
-      await page.setViewport({ width: 1280, height: 800, hasTouch: true });
+      const page = await open(browser, url, { width: 1280, height: 800, hasTouch: true });
       await waitFor(page, (s) => s.text(1, 1, kPrompt.length) === kPrompt, "the prompt");
       await away(page);
       await page.keyboard.type("7");

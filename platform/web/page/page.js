@@ -36,6 +36,9 @@
   var frame = document.getElementById("frame");
   var keypad = document.getElementById("keypad");
   var status = document.getElementById("status");
+  var verdict = document.getElementById("verdict");
+  var detailLine = document.getElementById("detail");
+  var again = document.getElementById("again");
   term.open(screen);
 
   // The cell's size in proportion to the font, measured once as the
@@ -146,25 +149,84 @@
   window.addEventListener("focus", function () { term.focus(); });
 
   // A program that has ended takes no keys: no cursor waits for one
-  // (DECTCEM off, after everything the program wrote).
-  function ended() {
+  // (DECTCEM off, after everything the program wrote). The page says how
+  // it ended, in words, and offers a new drill.
+  var kHideCursor = "\x1b[?25l";  // DECTCEM off
+  var kShowCursor = "\x1b[?25h";  // DECTCEM on: the widget's reset keeps it off
+  var running = false;
+  function ended(words, detail) {
+    running = false;
     term.options.disableStdin = true;
     term.options.cursorBlink = false;
-    term.write("\x1b[?25l");
+    term.write(kHideCursor);
+    verdict.textContent = words;
+    detailLine.textContent = detail;
+    again.hidden = false;
+    fit();
   }
 
-  window.Module = {
-    term: term,
-    onProgramExit: function (code) {
-      window.programExit = code;
-      ended();
-      status.textContent = "Программа завершена, код " + code +
-                           ". Обновите страницу, чтобы начать снова.";
-    },
-    onProgramStop: function (e) {
-      ended();
-      status.textContent = "Программа остановлена: " + e;
-    },
+  // The grade as the results window shows it.
+  function grade() {
+    var b = term.buffer.active;
+    for (var y = 0; y < kRows; ++y) {
+      var m = /Ваша оценка\s*(\d+)/.exec(b.getLine(b.viewportY + y).translateToString(true));
+      if (m) return m[1];
+    }
+    return null;
+  }
+
+  // The exit codes a pupil meets, in words; the code itself is the detail.
+  var kStatusControlCExit = 0xc000013a;
+  var kEnds = {
+    106: "Тренировка окончена: ответ — не число.",
+    201: "Тренировка окончена: число слишком большое.",
   };
-  term.onData(function (data) { window.Module.tabledrillKeys(data); });
+  kEnds[kStatusControlCExit] = "Тренировка прервана клавишами Ctrl+C.";
+  function endWords(code) {
+    if (code === 0) {
+      var g = grade();
+      return g === null ? "Тренировка окончена." : "Тренировка окончена. Оценка: " + g + ".";
+    }
+    return kEnds[code] || "Тренировка окончена ошибкой " + code + ".";
+  }
+
+  // Each run is a new instance of the program's module, on a terminal put
+  // back to the start (RIS): nothing of the last run is kept.
+  function start() {
+    term.reset();
+    term.write(kShowCursor);
+    term.options.disableStdin = false;
+    window.programExit = undefined;
+    verdict.textContent = "";
+    detailLine.textContent = "";
+    again.hidden = true;
+    running = true;
+    var module = {
+      term: term,
+      onProgramExit: function (code) {
+        window.programExit = code;
+        ended(endWords(code), "Код завершения: " + code + ".");
+      },
+      onProgramStop: function (e) {
+        ended("Программа остановлена.", String(e));
+      },
+    };
+    window.Module = module;
+    fit();
+    term.focus();
+    tabledrillProgram(module);
+  }
+  term.onData(function (data) {
+    if (running) window.Module.tabledrillKeys(data);
+  });
+  again.addEventListener("click", start);
+  // Enter after the end is the button's, wherever the focus is.
+  document.addEventListener("keydown", function (e) {
+    if (running || again.hidden || e.key !== "Enter" || e.repeat) return;
+    e.preventDefault();
+    e.stopPropagation();
+    start();
+  }, true);
+  // The program's script comes after this one.
+  document.addEventListener("DOMContentLoaded", start);
 })();
