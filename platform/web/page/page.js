@@ -148,6 +148,15 @@
   }, true);
   window.addEventListener("focus", function () { term.focus(); });
 
+  // Ctrl+C (and the Chromebook's copy key, which sends it) with text
+  // selected copies it: the widget leaves the key to the browser, whose
+  // copy the widget fills with the selection. With nothing selected it is
+  // the drill's Ctrl+C.
+  term.attachCustomKeyEventHandler(function (e) {
+    var copy = (e.ctrlKey || e.metaKey) && !e.altKey && (e.code === "KeyC" || e.key === "c");
+    return !(copy && term.hasSelection());
+  });
+
   // A program that has ended takes no keys: no cursor waits for one
   // (DECTCEM off, after everything the program wrote). The page says how
   // it ended, in words, and offers a new drill.
