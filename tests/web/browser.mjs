@@ -7,12 +7,13 @@ import { createRequire } from "node:module";
 import { createServer } from "node:http";
 import { mkdtempSync, readFileSync, rmSync, accessSync, constants } from "node:fs";
 import { tmpdir } from "node:os";
-import { basename, delimiter, dirname, join } from "node:path";
+import { basename, delimiter, dirname, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 
 const npmDir = process.env.TABLEDRILL_NPM_DIR;
 if (!npmDir) throw new Error("TABLEDRILL_NPM_DIR is not set");
-const puppeteer = createRequire(join(npmDir, "package.json"))("puppeteer-core");
+// A folder named from where the command runs, as README's commands name it.
+const puppeteer = createRequire(join(resolve(npmDir), "package.json"))("puppeteer-core");
 
 export const kColumns = 80;
 export const kRows = 25;

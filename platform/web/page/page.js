@@ -148,6 +148,46 @@
   }, true);
   window.addEventListener("focus", function () { term.focus(); });
 
+  // A touch screen gets a keypad of the drill's keys, shown where the
+  // main pointer is a finger, or once a finger touches the page; each key
+  // goes through the terminal as the keyboard's would. The widget's input
+  // asks for a keyboard of digits with an Enter key.
+  term.textarea.setAttribute("inputmode", "numeric");
+  term.textarea.setAttribute("enterkeyhint", "enter");
+  function showKeypad() {
+    if (!keypad.hidden) return;
+    keypad.hidden = false;
+    document.body.classList.add("touch");
+    fit();
+  }
+  if (window.matchMedia("(pointer: coarse)").matches) showKeypad();
+  document.addEventListener("pointerdown", function (e) {
+    if (e.pointerType === "touch") showKeypad();
+  }, true);
+  keypad.addEventListener("click", function (e) {
+    var key = e.target.closest("button");
+    if (!key) return;
+    if (!running && !again.hidden && key.dataset.key === "\r") {
+      start();  // Enter after the end is the button's
+    } else {
+      term.input(key.dataset.key, true);
+    }
+  });
+  // An on-screen keyboard may send Enter and Backspace as text input,
+  // not as keys: they are the keys all the same.
+  term.textarea.addEventListener("beforeinput", function (e) {
+    var data = null;
+    if (e.inputType === "insertLineBreak" || e.inputType === "insertParagraph" ||
+        (e.inputType === "insertText" && e.data === "\n")) {
+      data = "\r";
+    } else if (e.inputType === "deleteContentBackward") {
+      data = "\x7f";
+    }
+    if (data === null) return;
+    e.preventDefault();
+    term.input(data, true);
+  });
+
   // Ctrl+C (and the Chromebook's copy key, which sends it) with text
   // selected copies it: the widget leaves the key to the browser, whose
   // copy the widget fills with the selection. With nothing selected it is
