@@ -148,6 +148,36 @@
   }, true);
   window.addEventListener("focus", function () { term.focus(); });
 
+  // A screen reader hears the drill from the screen: once the program has
+  // written, each row that changed is said, as it reads now (an example,
+  // the reply as typed, a verdict, the results, a report). The widget's
+  // own rows are hidden from the accessibility tree.
+  var kSpokenKept = 12;  // the lines the log keeps for a reader to go back over
+  var kSpeakAfterMs = 30;  // a screen's update comes in a few writes
+  var spoken = document.getElementById("spoken");
+  var heard = [];
+  var speaking = null;
+  function speak() {
+    speaking = null;
+    var b = term.buffer.active;
+    var said = [];
+    for (var y = 0; y < kRows; ++y) {
+      var text = b.getLine(b.viewportY + y).translateToString(true).replace(/\s+/g, " ").trim();
+      if (text === heard[y]) continue;
+      heard[y] = text;
+      if (text !== "") said.push(text);
+    }
+    if (said.length === 0) return;
+    var line = document.createElement("p");
+    line.textContent = said.join(". ");
+    spoken.append(line);
+    while (spoken.childNodes.length > kSpokenKept) spoken.firstChild.remove();
+  }
+  term.onWriteParsed(function () {
+    if (speaking === null) speaking = setTimeout(speak, kSpeakAfterMs);
+  });
+  term.textarea.setAttribute("aria-label", "Ответ");
+
   // A touch screen gets a keypad of the drill's keys, shown where the
   // main pointer is a finger, or once a finger touches the page; each key
   // goes through the terminal as the keyboard's would. The widget's input
@@ -243,6 +273,7 @@
   // back to the start (RIS): nothing of the last run is kept.
   function start() {
     term.reset();
+    heard = [];
     term.write(kShowCursor);
     term.options.disableStdin = false;
     window.programExit = undefined;
