@@ -31,10 +31,12 @@ add_custom_command(OUTPUT ${TABLEDRILL_NPM_STAMP}
   COMMENT "npm ci: the terminal widget and the browser tests' driver")
 add_custom_target(npm_ci ALL DEPENDS ${TABLEDRILL_NPM_STAMP})
 
-# tabledrill_web_page(target PAGE name.html [PRE_JS file...]): the page of
-# an executable; the extra scripts run before the program's own.
+# tabledrill_web_page(target PAGE name.html [INSTALLABLE] [PRE_JS file...]):
+# the page of an executable; the extra scripts run before the program's
+# own. An installable page gets its web app manifest, its service worker
+# and the program's icon beside it, for a server to serve with it.
 function(tabledrill_web_page target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PAGE" "PRE_JS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "INSTALLABLE" "PAGE" "PRE_JS")
   foreach(script ${arg_PRE_JS})
     target_link_options(${target} PRIVATE "SHELL:--pre-js ${script}")
   endforeach()
@@ -76,5 +78,11 @@ function(tabledrill_web_page target)
     DEPENDS ${TABLEDRILL_NPM_STAMP} ${target} ${TABLEDRILL_PAGE_DIR}/assemble.mjs
             ${TABLEDRILL_PAGE_DIR}/page.html ${TABLEDRILL_PAGE_DIR}/page.js
     COMMENT "The page ${arg_PAGE}")
+  if(arg_INSTALLABLE)
+    set(PAGE ${arg_PAGE})
+    configure_file(${TABLEDRILL_PAGE_DIR}/manifest.webmanifest ${dir}/manifest.webmanifest @ONLY)
+    configure_file(${TABLEDRILL_PAGE_DIR}/service-worker.js ${dir}/service-worker.js @ONLY)
+    configure_file(${PROJECT_SOURCE_DIR}/dist/tabledrill.svg ${dir}/tabledrill.svg COPYONLY)
+  endif()
   add_custom_target(${target}_page ALL DEPENDS ${page})
 endfunction()

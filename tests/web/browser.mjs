@@ -67,6 +67,27 @@ export async function serve(file) {
   return { url: `http://127.0.0.1:${server.address().port}/${basename(file)}`, server };
 }
 
+// Serves the files named, from their folder, on 127.0.0.1 at a free port,
+// as a web server serves a built page with what the build put beside it;
+// the URL of the first, and the server (closeAllConnections() and close()
+// take the network away).
+const kTypes = { ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
+                 ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml" };
+export async function serveFolder(dir, names) {
+  const server = createServer((req, res) => {
+    const name = new URL(req.url, "http://x").pathname.slice(1);
+    if (!names.includes(name)) {
+      res.writeHead(404).end();
+      return;
+    }
+    const type = kTypes[name.slice(name.lastIndexOf("."))];
+    res.writeHead(200, { "content-type": type, "cache-control": "no-cache" })
+       .end(readFileSync(join(dir, name)));
+  });
+  await new Promise((done) => server.listen(0, "127.0.0.1", done));
+  return { url: `http://127.0.0.1:${server.address().port}/${names[0]}`, server };
+}
+
 export function fileUrl(file) {
   return pathToFileURL(file).href + "";
 }

@@ -54,9 +54,14 @@ async function startedPage() {
 }
 
 // Nothing but the page itself was loaded (the program's module is a data
-// address inside it), and it threw nothing.
+// address inside it) and, from a server, the files the build puts beside
+// it for an installed page; it threw nothing.
+const kBeside = ["manifest.webmanifest", "service-worker.js", "tabledrill.svg"];
 function expectSelfContained(page) {
-  assert.deepEqual(page.requests.filter((r) => !r.startsWith("data:")), [url]);
+  const loaded = page.requests.filter((r) => !r.startsWith("data:"));
+  assert.equal(loaded[0], url);
+  const beside = mode === "http" ? kBeside.map((name) => new URL(name, url).href) : [];
+  assert.deepEqual(loaded.slice(1).filter((r) => !beside.includes(r)), []);
   assert.deepEqual(page.errors, []);
 }
 

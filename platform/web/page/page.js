@@ -307,6 +307,19 @@
     e.stopPropagation();
     start();
   }, true);
+  // Served over http(s), the page has its manifest and its service worker
+  // beside it (from disk it needs neither): it opens again offline and
+  // can be installed. A server of the page alone just answers 404.
+  if (/^https?:$/.test(location.protocol) && "serviceWorker" in navigator) {
+    var manifest = document.createElement("link");
+    manifest.rel = "manifest";
+    manifest.href = "manifest.webmanifest";
+    document.head.append(manifest);
+    window.addEventListener("load", function () {
+      navigator.serviceWorker.register("service-worker.js").catch(function () {});
+    });
+  }
+
   // The program's script comes after this one.
   document.addEventListener("DOMContentLoaded", start);
 })();
