@@ -73,7 +73,7 @@ function(tabledrill_web_page target)
   set(page ${dir}/${arg_PAGE})
   add_custom_command(OUTPUT ${page}
     COMMAND ${TABLEDRILL_NODE} ${TABLEDRILL_PAGE_DIR}/assemble.mjs
-            ${TABLEDRILL_PAGE_DIR}/page.html ${xterm}/css/xterm.css ${xterm}/lib/xterm.js
+            ${TABLEDRILL_PAGE_DIR}/page.html ${xterm}/css/xterm.css ${xterm}/lib/xterm.mjs
             ${TABLEDRILL_PAGE_DIR}/page.js $<TARGET_FILE:${target}> ${page}
     DEPENDS ${TABLEDRILL_NPM_STAMP} ${target} ${TABLEDRILL_PAGE_DIR}/assemble.mjs
             ${TABLEDRILL_PAGE_DIR}/page.html ${TABLEDRILL_PAGE_DIR}/page.js
