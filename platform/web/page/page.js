@@ -320,6 +320,7 @@
     });
   }
 
-  // The program's script comes after this one.
-  document.addEventListener("DOMContentLoaded", start);
+  // The program's script comes after this one; the page's last script
+  // starts the first run as soon as it is there.
+  window.tabledrillStart = start;
 })();
