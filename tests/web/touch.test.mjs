@@ -14,6 +14,7 @@ const kFinger = 48;  // CSS px, the least a key may be each way
 
 // A tablet and a phone, each way round.
 const kDevices = [
+  { width: 320, height: 480, deviceScaleFactor: 2 },
   { width: 768, height: 1024, deviceScaleFactor: 2 },
   { width: 1024, height: 768, deviceScaleFactor: 2 },
   { width: 390, height: 844, deviceScaleFactor: 3 },
@@ -54,7 +55,7 @@ async function tapKeys(page, text) {
 
 describe("a touch screen", () => {
   for (const device of kDevices) {
-    test(`${device.width}x${device.height}: the keypad's keys at least ${kFinger} px, inside the window`, async () => {
+    test(`${device.width}x${device.height}: the keypad's keys at least ${kFinger} px, all of it inside the window`, async () => {
       const page = await touchPage(device);
       const keys = await page.$$eval("#keypad button", (buttons) => buttons.map((b) => {
         const r = b.getBoundingClientRect();
@@ -68,6 +69,30 @@ describe("a touch screen", () => {
         assert.ok(k.width >= kFinger && k.height >= kFinger, at);
         assert.ok(k.left >= 0 && k.top >= 0 && k.right <= device.width && k.bottom <= device.height, at);
       }
+      // The console's frame, the status line and the cursor's cell beside the keys.
+      const boxes = await page.evaluate(() => {
+        const rect = (e) => {
+          const r = e.getBoundingClientRect();
+          return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+        };
+        const screen = document.querySelector("#screen .xterm-screen").getBoundingClientRect();
+        const b = window.term.buffer.active;
+        const w = screen.width / 80;
+        const h = screen.height / 25;
+        return { frame: rect(document.getElementById("frame")), status: rect(document.getElementById("status")),
+                 keypad: rect(document.getElementById("keypad")),
+                 cursor: { left: screen.left + b.cursorX * w, top: screen.top + b.cursorY * h,
+                           right: screen.left + (b.cursorX + 1) * w, bottom: screen.top + (b.cursorY + 1) * h } };
+      });
+      const within = (a, b) => a.left >= b.left - 0.5 && a.top >= b.top - 0.5 &&
+                               a.right <= b.right + 0.5 && a.bottom <= b.bottom + 0.5;
+      const win = { left: 0, top: 0, right: device.width, bottom: device.height };
+      for (const part of ["frame", "status", "keypad"]) {
+        assert.ok(within(boxes[part], win), `${part} ${JSON.stringify(boxes)}`);
+      }
+      assert.ok(within(boxes.cursor, boxes.frame), `the cursor in view ${JSON.stringify(boxes)}`);
+      const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+      assert.ok(!overlap(boxes.frame, boxes.keypad), `the keypad beside the frame ${JSON.stringify(boxes)}`);
       const input = await page.evaluate(() => [window.term.textarea.getAttribute("inputmode"),
                                                window.term.textarea.getAttribute("enterkeyhint")]);
       assert.deepEqual(input, ["numeric", "enter"]);
@@ -76,7 +101,7 @@ describe("a touch screen", () => {
   }
 
   test("a whole drill and a new one by taps alone", async () => {
-    const page = await touchPage(kDevices[2]);
+    const page = await touchPage(kDevices[3]);
     // A wrong digit taken back, a wrong line emptied: the line editor's keys.
     await tapKeys(page, "9\x7f7\x1b2");
     await waitFor(page, (s) => s.text(kCountCol, 1, 2) === "2 ", "2 as the count");
@@ -102,7 +127,7 @@ describe("a touch screen", () => {
   });
 
   test("Enter and Backspace come as text input", async () => {
-    const page = await touchPage(kDevices[0]);
+    const page = await touchPage(kDevices[1]);
     // As an on-screen keyboard sends them: no key, an input of that kind.
     const textInput = (inputType, data = null) => page.evaluate((inputType, data) => {
       const e = new InputEvent("beforeinput", { inputType, data, bubbles: true, cancelable: true });
