@@ -18,10 +18,16 @@ function moduleAsScript(text) {
   const body = text.replace(exported, "window.Terminal=$1;").replace(/^\/\/# sourceMappingURL=.*$/m, "");
   return `(function(){"use strict";${body}\n})();`;
 }
+// The page's own script and the widget's style sheet without what only
+// their readers need: the script's whole-line comments and indentation
+// (no string of it spans lines), the sheet's comments.
+const lean = (text) => text.split("\n").map((line) => line.trim())
+  .filter((line) => line !== "" && !line.startsWith("//")).join("\n");
+const leanCss = (text) => text.replace(/\/\*[\s\S]*?\*\//g, "").replace(/\n\s*/g, "\n");
 const parts = {
-  "@XTERM_CSS@": read(css).replace(/<\/(style)/gi, "<\\/$1"),
+  "@XTERM_CSS@": leanCss(read(css)).replace(/<\/(style)/gi, "<\\/$1"),
   "@XTERM_JS@": script(moduleAsScript(read(xterm))),
-  "@PAGE_JS@": script(read(page)),
+  "@PAGE_JS@": script(lean(read(page))),
   "@PROGRAM_JS@": script(read(program)),
 };
 // A function as the replacement, so that "$" in the parts stays as it is.
