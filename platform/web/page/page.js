@@ -5,7 +5,6 @@
   "use strict";
   var kColumns = 80;
   var kRows = 25;
-  var kBaseFontSize = 20;
 
   // The console's palette in the terminal's ANSI order; attribute 7 (light
   // grey on black) is the terminal's default colours. Cyan is darker than
@@ -26,12 +25,6 @@
     brightCyan: "#55ffff", brightWhite: "#ffffff",
   };
 
-  var term = new Terminal({
-    cols: kColumns, rows: kRows, scrollback: 0, theme: theme,
-    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace',
-    fontSize: kBaseFontSize, drawBoldTextInBrightColors: false, minimumContrastRatio: kMinimumContrast,
-  });
-  window.term = term;
   var screen = document.getElementById("screen");
   var frame = document.getElementById("frame");
   var keypad = document.getElementById("keypad");
@@ -39,7 +32,12 @@
   var verdict = document.getElementById("verdict");
   var detailLine = document.getElementById("detail");
   var again = document.getElementById("again");
-  term.open(screen);
+  // Where the main pointer is a finger, the keypad is there from the start.
+  if (window.matchMedia("(pointer: coarse)").matches) {
+    keypad.hidden = false;
+    document.body.classList.add("touch");
+  }
+  var kFontFamily = '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace';
 
   // The cell's size in proportion to the font, measured once as the
   // widget measures it (the advance and the font's box of a "W"). The
@@ -56,7 +54,7 @@
     var canvas = typeof OffscreenCanvas === "function" ? new OffscreenCanvas(1, 1)
                                                        : document.createElement("canvas");
     var ctx = canvas.getContext("2d");
-    ctx.font = kMeasureSize + "px " + term.options.fontFamily;
+    ctx.font = kMeasureSize + "px " + kFontFamily;
     var m = ctx.measureText("W");
     return { width: m.width / kMeasureSize,
              height: (m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) / kMeasureSize };
@@ -83,13 +81,17 @@
   // window had before. Where 80 columns would be under a readable size,
   // the font is readable and the frame shows the part of the console
   // around the cursor.
-  function fit() {
-    var r = room();
+  function fontFor(r) {
     var across = (r.width - 1) / (kColumns * cell.width);
     var down = ((r.height - 1) / kRows - kRowSlack) / cell.height;
     var size = Math.floor(Math.min(across, down) * 2) / 2;
-    var whole = size >= kReadable;
-    if (!whole) size = kReadable;
+    return size >= kReadable ? { size: size, whole: true } : { size: kReadable, whole: false };
+  }
+  function fit() {
+    var r = room();
+    var font = fontFor(r);
+    var size = font.size;
+    var whole = font.whole;
     if (term.options.fontSize !== size) term.options.fontSize = size;
     frame.classList.toggle("part", !whole);
     frame.style.width = whole ? "" : Math.floor(r.width) + "px";
@@ -97,6 +99,16 @@
     view = { left: 0, top: 0 };
     follow();
   }
+
+  var term = new Terminal({
+    cols: kColumns, rows: kRows, scrollback: 0, theme: theme,
+    fontFamily: kFontFamily,
+    // Made at the size it is to have, so that it is laid out once.
+    fontSize: fontFor(room()).size,
+    drawBoldTextInBrightColors: false, minimumContrastRatio: kMinimumContrast,
+  });
+  window.term = term;
+  term.open(screen);
 
   // The part shown keeps its place while the cursor is in it, and moves
   // just far enough to take the cursor in when it is not, as a terminal
@@ -190,7 +202,6 @@
     document.body.classList.add("touch");
     fit();
   }
-  if (window.matchMedia("(pointer: coarse)").matches) showKeypad();
   document.addEventListener("pointerdown", function (e) {
     if (e.pointerType === "touch") showKeypad();
   }, true);
@@ -271,10 +282,13 @@
 
   // Each run is a new instance of the program's module, on a terminal put
   // back to the start (RIS): nothing of the last run is kept.
+  var runs = 0;
   function start() {
-    term.reset();
+    if (runs++ > 0) {
+      term.reset();
+      term.write(kShowCursor);
+    }
     heard = [];
-    term.write(kShowCursor);
     term.options.disableStdin = false;
     window.programExit = undefined;
     verdict.textContent = "";
@@ -292,7 +306,6 @@
       },
     };
     window.Module = module;
-    fit();
     term.focus();
     tabledrillProgram(module);
   }
