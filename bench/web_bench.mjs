@@ -55,6 +55,7 @@ const url = fileUrl(pagePath);
 const toPrompt = [];
 const loadToPrompt = [];
 const echoes = [];
+const afterKeyScript = [];
 const idleScript = [];
 const kIdleMs = 1000;
 for (let run = 0; run < runs; ++run) {
@@ -78,11 +79,17 @@ for (let run = 0; run < runs; ++run) {
   await page.waitForFunction(() => window.bench.echoed !== null);
   echoes.push(await page.evaluate(() => window.bench.echoed - window.bench.keyAt));
   // The script time of the page waiting at the prompt: the program sleeps
-  // until a key, the terminal draws only what changes.
+  // until a key, the terminal draws only what changes. The second right
+  // after the echo holds what a key leaves to do (the screen reader's log
+  // is written a moment after the screen); the next one is the page idle.
   if (run < 5) {
-    const before = (await page.metrics()).ScriptDuration;
+    const script = async () => (await page.metrics()).ScriptDuration;
+    const start = await script();
     await new Promise((done) => setTimeout(done, kIdleMs));
-    idleScript.push(((await page.metrics()).ScriptDuration - before) * 1000);
+    const second = await script();
+    await new Promise((done) => setTimeout(done, kIdleMs));
+    afterKeyScript.push((second - start) * 1000);
+    idleScript.push(((await script()) - second) * 1000);
   }
   await page.close();
 }
@@ -94,6 +101,7 @@ console.log(`headless Chromium, median of ${runs} runs:`);
 console.log(`  opening the page to the prompt   ${median(toPrompt).toFixed(1)} ms`);
 console.log(`  the page's load to the prompt    ${median(loadToPrompt).toFixed(1)} ms`);
 console.log(`  a typed key to its echo          ${median(echoes).toFixed(2)} ms`);
+console.log(`  script time the second after it  ${median(afterKeyScript).toFixed(2)} ms (median of ${afterKeyScript.length})`);
 console.log(`  script time idle at the prompt   ${median(idleScript).toFixed(2)} ms a second (median of ${idleScript.length})`);
 if (sessionBench) {
   console.log(`\nthe terminal session (${sessionBench}):`);

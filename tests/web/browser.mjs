@@ -7,12 +7,13 @@ import { createRequire } from "node:module";
 import { createServer } from "node:http";
 import { mkdtempSync, readFileSync, rmSync, accessSync, constants } from "node:fs";
 import { tmpdir } from "node:os";
-import { basename, delimiter, dirname, join } from "node:path";
+import { basename, delimiter, dirname, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 
 const npmDir = process.env.TABLEDRILL_NPM_DIR;
 if (!npmDir) throw new Error("TABLEDRILL_NPM_DIR is not set");
-const puppeteer = createRequire(join(npmDir, "package.json"))("puppeteer-core");
+// A folder named from where the command runs, as README's commands name it.
+const puppeteer = createRequire(join(resolve(npmDir), "package.json"))("puppeteer-core");
 
 export const kColumns = 80;
 export const kRows = 25;
@@ -66,14 +67,37 @@ export async function serve(file) {
   return { url: `http://127.0.0.1:${server.address().port}/${basename(file)}`, server };
 }
 
+// Serves the files named, from their folder, on 127.0.0.1 at a free port,
+// as a web server serves a built page with what the build put beside it;
+// the URL of the first, and the server (closeAllConnections() and close()
+// take the network away).
+const kTypes = { ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
+                 ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml" };
+export async function serveFolder(dir, names) {
+  const server = createServer((req, res) => {
+    const name = new URL(req.url, "http://x").pathname.slice(1);
+    if (!names.includes(name)) {
+      res.writeHead(404).end();
+      return;
+    }
+    const type = kTypes[name.slice(name.lastIndexOf("."))];
+    res.writeHead(200, { "content-type": type, "cache-control": "no-cache" })
+       .end(readFileSync(join(dir, name)));
+  });
+  await new Promise((done) => server.listen(0, "127.0.0.1", done));
+  return { url: `http://127.0.0.1:${server.address().port}/${names[0]}`, server };
+}
+
 export function fileUrl(file) {
   return pathToFileURL(file).href + "";
 }
 
-// Opens url in a new tab; every request that leaves the page's own origin
-// fails the test, and so does an error the page throws.
-export async function open(browser, url) {
+// Opens url in a new tab, at the viewport given (set before, as touch
+// emulation set later reloads the page); every request that leaves the
+// page's own origin fails the test, and so does an error the page throws.
+export async function open(browser, url, viewport = null) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   page.errors = [];
   page.requests = [];
   page.on("pageerror", (e) => page.errors.push(String(e)));
@@ -134,3 +158,79 @@ export async function programExit(page, timeoutMs = 5000) {
 
 export const kAnsiBlue = 4;
 export const kAnsiCyan = 6;
+
+// Where the terminal's cells are on the page, in CSS pixels: the box of
+// the 80x25 screen and one cell's size.
+export async function cellBox(page) {
+  return page.evaluate((cols, rows) => {
+    const r = document.querySelector("#screen .xterm-screen").getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width / cols, height: r.height / rows };
+  }, kColumns, kRows);
+}
+
+// The rendered pixels of the cells from (col, row) on, count cells wide
+// (1-based, as the console counts), as a screenshot shows them: an array
+// of 0xRRGGBB. The screenshot is decoded by a canvas in a blank tab.
+export async function cellPixels(browser, page, col, row, count = 1) {
+  const c = await cellBox(page);
+  const left = Math.ceil(c.left + (col - 1) * c.width);
+  const top = Math.ceil(c.top + (row - 1) * c.height);
+  const clip = { x: left, y: top, width: Math.floor(c.left + (col - 1 + count) * c.width) - left,
+                 height: Math.floor(c.top + row * c.height) - top };
+  const png = await page.screenshot({ clip, encoding: "base64", captureBeyondViewport: false });
+  const decoder = await browser.newPage();
+  try {
+    return await decoder.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = "data:image/png;base64," + b64;
+      await img.decode();
+      const canvas = document.createElement("canvas");
+      canvas.width = img.width;
+      canvas.height = img.height;
+      const ctx = canvas.getContext("2d");
+      ctx.drawImage(img, 0, 0);
+      const d = ctx.getImageData(0, 0, img.width, img.height).data;
+      const out = [];
+      for (let i = 0; i < d.length; i += 4) out.push((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+      return out;
+    }, png);
+  } finally {
+    await decoder.close();
+  }
+}
+
+// Relative luminance and contrast ratio of sRGB colours, as WCAG defines them.
+export function luminance(rgb) {
+  const lin = (c) => {
+    const s = c / 255;
+    return s <= 0.04045 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+  };
+  return 0.2126 * lin(rgb >> 16) + 0.7152 * lin((rgb >> 8) & 0xff) + 0.0722 * lin(rgb & 0xff);
+}
+
+export function contrast(a, b) {
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+// The colour most pixels have: a text's background.
+export function commonest(pixels) {
+  const counts = new Map();
+  for (const p of pixels) counts.set(p, (counts.get(p) || 0) + 1);
+  return [...counts].sort((a, b) => b[1] - a[1])[0][0];
+}
+
+// A text's contrast as a reader meets it: its background against the
+// pixel of its glyphs that stands out the most.
+export function textContrast(pixels) {
+  const bg = commonest(pixels);
+  let best = 1;
+  let fg = bg;
+  for (const p of pixels) {
+    const r = contrast(p, bg);
+    if (r > best) [best, fg] = [r, p];
+  }
+  return { bg, fg, ratio: best };
+}
+
+export const hex = (rgb) => "#" + rgb.toString(16).padStart(6, "0");

@@ -54,9 +54,14 @@ async function startedPage() {
 }
 
 // Nothing but the page itself was loaded (the program's module is a data
-// address inside it), and it threw nothing.
+// address inside it) and, from a server, the files the build puts beside
+// it for an installed page; it threw nothing.
+const kBeside = ["manifest.webmanifest", "service-worker.js", "tabledrill.svg"];
 function expectSelfContained(page) {
-  assert.deepEqual(page.requests.filter((r) => !r.startsWith("data:")), [url]);
+  const loaded = page.requests.filter((r) => !r.startsWith("data:"));
+  assert.equal(loaded[0], url);
+  const beside = mode === "http" ? kBeside.map((name) => new URL(name, url).href) : [];
+  assert.deepEqual(loaded.slice(1).filter((r) => !beside.includes(r)), []);
   assert.deepEqual(page.errors, []);
 }
 
@@ -177,13 +182,15 @@ describe(`the drill's page (${mode})`, () => {
     await page.close();
   });
 
+  // Where 80 columns would be too small to read (480x320), the frame shows
+  // the part around the cursor: the frame is what stays inside.
   test("the 80x25 console fills a window of any size and stays inside it", async () => {
     const page = await startedPage();
     for (const [width, height] of [[480, 320], [1920, 1080], [800, 1200], [1280, 720]]) {
       await page.setViewport({ width, height });
       await page.waitForFunction(() => new Promise((done) => requestAnimationFrame(() => done(true))));
       const fit = await page.evaluate(() => {
-        const box = document.querySelector(".xterm-screen").getBoundingClientRect();
+        const box = document.getElementById("frame").getBoundingClientRect();
         return { cols: window.term.cols, rows: window.term.rows, left: box.left, top: box.top,
                  right: box.right, bottom: box.bottom, width: innerWidth, height: innerHeight };
       });
