@@ -292,8 +292,8 @@ void Terminal::follow_job_control(ScreenModel& model) {
   if (g_stop_asked.exchange(false) && key_mode_ && !suspended_) {
     // The shell's report of the stop goes below the drawing, as after an exit.
     if (started_) {
-      draw(model);
-      if (drawn_) leave_drawing();
+      draw(model, true);
+      if (drawn_) leave_drawing(true);
     }
     terminal_emergency_restore();
     g_kitty_pushed.store(false);
@@ -329,18 +329,20 @@ void Terminal::take_back() {
   suspended_ = false;
 }
 
-void Terminal::flush(ScreenModel& model) {
+void Terminal::flush(ScreenModel& model) { flush(model, false); }
+
+void Terminal::flush(ScreenModel& model, bool then_leave) {
   follow_job_control(model);
   if (!started_ || suspended_) return;
-  draw(model);
+  draw(model, then_leave);
 }
 
 // Memory runs out only on the way out of a program whose memory handler
 // has already ended it (the first failure ends the program): the terminal
 // then keeps what it shows, and the restore still puts its modes back.
-void Terminal::draw(ScreenModel& model) {
+void Terminal::draw(ScreenModel& model, bool then_leave) {
   try {
-    draw_changes(model);
+    draw_changes(model, then_leave);
   } catch (const std::bad_alloc&) {
     out_.clear();
   }
@@ -348,7 +350,7 @@ void Terminal::draw(ScreenModel& model) {
 
 // Only the rows the model marked are looked at and copied, unless the part
 // of the model shown has moved: then every row of the terminal.
-void Terminal::draw_changes(ScreenModel& model) {
+void Terminal::draw_changes(ScreenModel& model, bool then_leave) {
   if (g_resized.exchange(false)) resize(model);
   if (!model.dirty() && pending_.empty()) return;
   out_.assign(pending_);
@@ -365,8 +367,11 @@ void Terminal::draw_changes(ScreenModel& model) {
     }
     const terminal::GridView shown{view_.width, view_.height, std::span<const Cell>(shown_)};
     const terminal::GridView wanted = wanted_view(model, rows);
-    const Coord cursor{static_cast<std::int16_t>(model.cursor().X - view_.left),
-                       static_cast<std::int16_t>(model.cursor().Y - view_.top)};
+    // The cursor that is to leave the drawing at once is not moved first.
+    const Coord cursor = then_leave
+                             ? terminal::kCursorLeft
+                             : Coord{static_cast<std::int16_t>(model.cursor().X - view_.left),
+                                     static_cast<std::int16_t>(model.cursor().Y - view_.top)};
     terminal::render(shown, wanted, cursor, state_, out_, rows, profile_);
     const auto w = static_cast<std::size_t>(view_.width);
     for (std::size_t y = 0; y < static_cast<std::size_t>(view_.height); ++y) {
@@ -414,14 +419,14 @@ bool Terminal::enter_key_mode() {
   return key_mode_;
 }
 
-void Terminal::leave_drawing() {
+void Terminal::leave_drawing(bool reset_follows) {
   const int below =
       first_row_below(terminal::GridView{view_.width, view_.height, std::span<const Cell>(shown_)});
   left_ = true;
   line_open_ = false;
   if (below < 0) return;
   std::string out;
-  terminal::ansi::select_attribute(out, nullptr, kErased.attr);
+  if (!reset_follows) terminal::ansi::select_attribute(out, nullptr, kErased.attr);
   if (below < view_.height) {
     terminal::ansi::cursor_position(out, 0, below);
   } else {
@@ -434,7 +439,7 @@ void Terminal::leave_drawing() {
 
 bool Terminal::write_through(int fd, const char* data, std::uint32_t count,
                              std::uint32_t* written) {
-  if (drawn_ && !left_ && count > 0) leave_drawing();
+  if (drawn_ && !left_ && count > 0) leave_drawing(false);
   if (state_.autowrap_off) {
     std::string on;
     terminal::ansi::autowrap_on(on);
@@ -458,9 +463,10 @@ bool Terminal::write_through(int fd, const char* data, std::uint32_t count,
 void Terminal::restore(ScreenModel& model) {
   if (started_ && !suspended_) {
     const auto& rows = model.dirty_rows();
-    if (!left_ || std::find(rows.begin(), rows.end(), 1) != rows.end()) flush(model);
+    const bool reset_follows = g_terminal_changed.load() && g_screen_changed.load();
+    if (!left_ || std::find(rows.begin(), rows.end(), 1) != rows.end()) flush(model, true);
     if (!left_ && drawn_) {
-      leave_drawing();
+      leave_drawing(reset_follows);
     } else if (line_open_) {
       std::string end;
       terminal::ansi::next_line(end);

@@ -83,8 +83,11 @@ class Terminal {
   void restore(ScreenModel& model);
 
  private:
-  void draw(ScreenModel& model);
-  void draw_changes(ScreenModel& model);
+  // then_leave: the cursor leaves the drawing next, and is not moved to the
+  // model's cursor first.
+  void flush(ScreenModel& model, bool then_leave);
+  void draw(ScreenModel& model, bool then_leave);
+  void draw_changes(ScreenModel& model, bool then_leave);
   void follow_job_control(ScreenModel& model);
   void take_back();
   void resize(ScreenModel& model);
@@ -98,8 +101,9 @@ class Terminal {
   void write_update();
   // The cursor to column 1 of the first row below every cell drawn that is
   // not a blank in the default colours; a line feed on the bottom row
-  // scrolls one in.
-  void leave_drawing();
+  // scrolls one in. reset_follows: the exit's reset of the colours comes
+  // next, so they are not reset here.
+  void leave_drawing(bool reset_follows);
 
   bool started_ = false;
   bool key_mode_ = false;

@@ -93,6 +93,11 @@ class Painter {
 
  private:
   Move plan_move(const TerminalState& from, int x, int y) const;
+  // The move on to then; nothing for a cursor left where the drawing ends.
+  int then_cost(const TerminalState& from, Coord then) const {
+    if (then.X == kCursorLeft.X && then.Y == kCursorLeft.Y) return 0;
+    return plan_move(from, then.X, then.Y).cost;
+  }
   int resend_cost(const TerminalState& from, int y, int from_x, int to) const;
   void resend(int y, int from, int to);
   int forward_cost(const TerminalState& from, int y, int from_x, int to) const;
@@ -279,8 +284,8 @@ void Painter::blank_run(int x, int last, bool to_row_end, int y, std::uint16_t a
   move_to(x, y);
   set_attr(attr);
   const int wrap = last + 1 == w_ && !term_.autowrap_off ? 5 : 0;
-  const int after_run = plan_move(after_glyph_at(last), then.X, then.Y).cost;
-  const int after_erase = plan_move(term_, then.X, then.Y).cost;
+  const int after_run = then_cost(after_glyph_at(last), then);
+  const int after_erase = then_cost(term_, then);
   const int spaces = n + wrap + after_run;
   const bool erases = caps_.back_color_erase || same_rendition(shown_attr(attr), kDefaultColours);
   // Only where no erase may be used, so that a terminal with back colour
@@ -489,9 +494,11 @@ void render(GridView shown, GridView wanted, Coord cursor, TerminalState& term, 
     p.row(y, wanted.width, then);
     y = after;
   }
-  p.move_to(cursor.X, cursor.Y);
-  const Cell& at_cursor = p.want(cursor.X, cursor.Y);
-  if (out.size() > start && at_cursor.written) p.set_attr(at_cursor.attr);
+  if (cursor.X != kCursorLeft.X || cursor.Y != kCursorLeft.Y) {
+    p.move_to(cursor.X, cursor.Y);
+    const Cell& at_cursor = p.want(cursor.X, cursor.Y);
+    if (out.size() > start && at_cursor.written) p.set_attr(at_cursor.attr);
+  }
   if (out.size() - start > kOneReadBytes) {
     std::string hide;
     ansi::hide_cursor(hide);
