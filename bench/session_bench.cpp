@@ -3,11 +3,14 @@
 // answer typed as two digits key by key and Enter after each verdict; the
 // curses baseline plays the same script in the same run. Prints, for both,
 // the bytes of the whole session, of the first frame, of each typed digit
-// and each verdict, the writes per update, the time to the first prompt
-// (median of several starts) and the wake-ups per second while idle at the
-// prompt. The programs are started in turn, ABAB..., and the table gives
-// each figure's ratio to the last program's. Prints a Markdown table of
-// figures (tools/readme-figures puts it into the README); checks nothing.
+// and each verdict, of the first and a further example, the results and the
+// exit, the writes per update, the time to the first prompt (median of
+// several starts) and the wake-ups per second while idle at the prompt.
+// A static program that only writes the same first frame and waits
+// (start_floor) is started with them, the floor of any start. The programs
+// are started in turn, ABCABC..., and the table gives the first program's
+// figures over each other's. Prints a Markdown table of figures
+// (tools/readme-figures puts it into the README); checks nothing.
 //   session_bench [starts] [name=path ...]
 #include <algorithm>
 #include <chrono>
@@ -38,9 +41,11 @@ constexpr milliseconds kIdle{1000};
 struct Program {
   const char* name;
   const char* path;
+  bool plays = true;  // false: only started (the floor)
 };
 
 struct Figures {
+  bool played = false;
   double start_ms = 0;
   double silent_start_ms = 0;
   std::size_t session = 0;
@@ -48,6 +53,10 @@ struct Figures {
   double first_digit = 0;
   double other_digit = 0;
   double verdict = 0;
+  std::size_t first_example = 0;
+  double other_example = 0;
+  std::size_t results = 0;
+  std::size_t exit = 0;
   double writes_per_update = 0;
   double idle_wakeups = 0;
 };
@@ -130,6 +139,7 @@ std::vector<double> median_start_ms(const std::vector<Program>& programs, int st
 // The session of one program: every figure but the start times.
 Figures play(const Program& p) {
   Figures f;
+  f.played = true;
   PtySession s(p.path);
   s.wait_for(prompt_shown);
   settle(s);
@@ -144,9 +154,16 @@ Figures play(const Program& p) {
   double first = key(s, "3", [](const VtermScreen& v) { return v.text(28, 1, 1) == "3"; });
   double other = 0;
   double verdicts = 0;
+  double examples = 0;
   ++updates;
   for (int i = 0; i < kExamples; ++i) {
-    key(s, "\r", [](const VtermScreen& v) { return product_on(v).has_value(); });
+    const std::size_t example =
+        key(s, "\r", [](const VtermScreen& v) { return product_on(v).has_value(); });
+    if (i == 0) {
+      f.first_example = example;
+    } else {
+      examples += static_cast<double>(example);
+    }
     ++updates;
     char answer[4];
     std::snprintf(answer, sizeof answer, "%02d", *product_on(s.screen()));
@@ -157,35 +174,46 @@ Figures play(const Program& p) {
     verdicts += key(s, "\r", [](const VtermScreen& v) { return v.text(37, 10, 7) == "Молодец"; });
     updates += 3;
   }
-  key(s, "\r", [](const VtermScreen& v) { return v.text(30, 17, 13) == "Ваша оценка 5"; });
+  f.results =
+      key(s, "\r", [](const VtermScreen& v) { return v.text(30, 17, 13) == "Ваша оценка 5"; });
   ++updates;
   f.writes_per_update = static_cast<double>(writes(s.pid()) - writes_before) / updates;
+  const std::size_t before_exit = s.transcript().size();
   s.send("\r");
   s.wait_exit();
   f.session = s.transcript().size();
+  f.exit = f.session - before_exit;
+  f.other_example = examples / (kExamples - 1);
   f.first_digit = first / (kExamples + 1);
   f.other_digit = other / kExamples;
   f.verdict = verdicts / kExamples;
   return f;
 }
 
-// One row of the table: the figure of each program, then its ratio to the
-// last program's (the baseline) for each program before it.
+// One row of the table: the figure of each program ("–" for one only
+// started, unless the row is about starting), then the first program's
+// over each other's.
 template <typename Field>
-void row(const std::vector<Figures>& all, const char* what, Field field, const char* format) {
+void row(const std::vector<Figures>& all, const char* what, Field field, const char* format,
+         bool of_start = false) {
+  auto has = [&](const Figures& f) { return f.played || of_start; };
   std::printf("| %s |", what);
   for (const Figures& f : all) {
     std::printf(" ");
-    std::printf(format, field(f));
+    if (has(f)) {
+      std::printf(format, field(f));
+    } else {
+      std::printf("–");
+    }
     std::printf(" |");
   }
-  const double base = static_cast<double>(field(all.back()));
-  for (std::size_t i = 0; i + 1 < all.size(); ++i) {
-    const double value = static_cast<double>(field(all[i]));
-    if (base == 0) {
+  const double first = static_cast<double>(field(all.front()));
+  for (std::size_t i = 1; i < all.size(); ++i) {
+    const double other = static_cast<double>(field(all[i]));
+    if (!has(all[i]) || other == 0) {
       std::printf(" – |");
     } else {
-      std::printf(" %.2f |", value / base);
+      std::printf(" %.2f |", first / other);
     }
   }
   std::printf("\n");
@@ -194,7 +222,7 @@ void row(const std::vector<Figures>& all, const char* what, Field field, const c
 }  // namespace
 
 // session_bench [starts] [name=path ...]: without programs named, the built
-// drill and the curses baseline.
+// drill, the curses baseline and the floor of a start.
 int main(int argc, char** argv) {
   const int starts = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   std::vector<Program> programs;
@@ -212,20 +240,21 @@ int main(int argc, char** argv) {
 #ifdef CURSES_DRILL_EXE
     programs.push_back({"curses", CURSES_DRILL_EXE});
 #endif
+    programs.push_back({"static floor", START_FLOOR_EXE, false});
   }
   const std::vector<double> start = median_start_ms(programs, starts, true);
   const std::vector<double> silent_start = median_start_ms(programs, starts, false);
   std::vector<Figures> all;
   for (std::size_t p = 0; p < programs.size(); ++p) {
-    all.push_back(play(programs[p]));
+    all.push_back(programs[p].plays ? play(programs[p]) : Figures{});
     all.back().start_ms = start[p];
     all.back().silent_start_ms = silent_start[p];
   }
 
   std::printf("| 80x25, 3 examples |");
   for (const Program& p : programs) std::printf(" %s |", p.name);
-  for (std::size_t i = 0; i + 1 < programs.size(); ++i) {
-    std::printf(" %s / %s |", programs[i].name, programs.back().name);
+  for (std::size_t i = 1; i < programs.size(); ++i) {
+    std::printf(" %s / %s |", programs.front().name, programs[i].name);
   }
   std::printf("\n|---|");
   for (std::size_t i = 0; i < 2 * programs.size() - 1; ++i) std::printf("---|");
@@ -236,18 +265,26 @@ int main(int argc, char** argv) {
       all, "first frame (queries, clear, prompt), bytes",
       [](const Figures& f) { return f.first_frame; }, "%zu");
   row(
+      all, "first example, bytes", [](const Figures& f) { return f.first_example; }, "%zu");
+  row(
+      all, "further example, bytes", [](const Figures& f) { return f.other_example; }, "%.1f");
+  row(
       all, "first digit of a reply, bytes", [](const Figures& f) { return f.first_digit; }, "%.1f");
   row(
       all, "further digit, bytes", [](const Figures& f) { return f.other_digit; }, "%.1f");
   row(
       all, "verdict, bytes", [](const Figures& f) { return f.verdict; }, "%.1f");
   row(
+      all, "results, bytes", [](const Figures& f) { return f.results; }, "%zu");
+  row(
+      all, "exit, bytes", [](const Figures& f) { return f.exit; }, "%zu");
+  row(
       all, "writes per update", [](const Figures& f) { return f.writes_per_update; }, "%.2f");
   row(
-      all, "time to first prompt, ms", [](const Figures& f) { return f.start_ms; }, "%.1f");
+      all, "time to first prompt, ms", [](const Figures& f) { return f.start_ms; }, "%.2f", true);
   row(
       all, "the same on a terminal that never answers, ms",
-      [](const Figures& f) { return f.silent_start_ms; }, "%.1f");
+      [](const Figures& f) { return f.silent_start_ms; }, "%.2f", true);
   row(
       all, "idle wake-ups per second at the prompt",
       [](const Figures& f) { return f.idle_wakeups; }, "%.1f");
