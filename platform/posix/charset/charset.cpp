@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +14,17 @@
 namespace platform::posix {
 namespace {
 
-constexpr const char* kUnicode = "UTF-32LE";
+// Characters go in and out as 32-bit code points in the processor's byte
+// order. glibc converts its own wide characters to and from every set with
+// the set's module alone; any other form of UTF-32 takes a module of its
+// own as well, loaded at every start in such a locale.
+#if defined(__GLIBC__)
+constexpr const char* kUnicode = "WCHAR_T";
+static_assert(sizeof(wchar_t) == 4);
+#else
+constexpr const char* kUnicode =
+    std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
+#endif
 // glibc's name of the C locale's set; other libraries say "US-ASCII".
 constexpr const char* kAsciiNames[] = {"ANSI_X3.4-1968", "US-ASCII", "ASCII"};
 const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
@@ -43,10 +54,10 @@ long convert(void* cd, const char* in, std::size_t n, char* out, std::size_t roo
   return outp - out;
 }
 
-char32_t read_utf32le(const char* p) {
-  const auto* b = reinterpret_cast<const unsigned char*>(p);
-  return static_cast<char32_t>(b[0] | (b[1] << 8) | (b[2] << 16) |
-                               (static_cast<std::uint32_t>(b[3]) << 24));
+char32_t read_code_point(const char* p) {
+  std::uint32_t c = 0;
+  std::memcpy(&c, p, sizeof c);
+  return static_cast<char32_t>(c);
 }
 
 // The locale LC_CTYPE is taken from, by the order of precedence.
@@ -117,7 +128,7 @@ bool Charset::fill_byte_table() {
     errno = 0;
     const long n = convert(from_set_, &in, 1, out, sizeof out);
     if (n == 4) {
-      from_byte_[static_cast<std::size_t>(b)] = read_utf32le(out);
+      from_byte_[static_cast<std::size_t>(b)] = read_code_point(out);
     } else if (n < 0 && errno == EINVAL) {
       single = false;
     }
@@ -131,8 +142,9 @@ CharBytes Charset::encode(char32_t ch) const {
     r.size = static_cast<std::uint8_t>(encode_utf8(ch, r.bytes.data()));
     return r;
   }
-  const char in[4] = {static_cast<char>(ch & 0xFF), static_cast<char>((ch >> 8) & 0xFF),
-                      static_cast<char>((ch >> 16) & 0xFF), static_cast<char>((ch >> 24) & 0xFF)};
+  const auto code = static_cast<std::uint32_t>(ch);
+  char in[sizeof code];
+  std::memcpy(in, &code, sizeof code);
   char out[16];
   const long n = convert(to_set_, in, sizeof in, out, sizeof out);
   // Longer than any one character of a set without shift states: a set
@@ -152,7 +164,7 @@ Utf8Decoder::Step Charset::decode(const std::uint8_t* bytes, std::size_t n, char
   errno = 0;
   const long got = convert(from_set_, reinterpret_cast<const char*>(bytes), n, out, sizeof out);
   if (got >= 4) {
-    ch = read_utf32le(out);
+    ch = read_code_point(out);
     return Utf8Decoder::Step::kDone;
   }
   if (got < 0 && errno == EINVAL) return Utf8Decoder::Step::kNeedMore;
