@@ -54,6 +54,39 @@ long convert(void* cd, const char* in, std::size_t n, char* out, std::size_t roo
   return outp - out;
 }
 
+// Converts count units of in_unit bytes each, which are to give out_unit
+// bytes each, in one call for each run of units the set has; a unit it
+// does not have (EILSEQ) is passed to failed, its out_unit bytes left as
+// they are, and the conversion goes on after it. False when the output
+// does not keep pace with the input (a set whose characters are not one
+// unit each, or one with shift states), or on any other error.
+template <typename Failed>
+bool convert_units(void* cd, const char* in, std::size_t count, std::size_t in_unit, char* out,
+                   std::size_t out_unit, Failed failed) {
+  iconv(as_iconv(cd), nullptr, nullptr, nullptr, nullptr);
+  char* inp = const_cast<char*>(in);
+  char* outp = out;
+  std::size_t in_left = count * in_unit;
+  std::size_t out_left = count * out_unit;
+  for (;;) {
+    const std::size_t r = iconv(as_iconv(cd), &inp, &in_left, &outp, &out_left);
+    const auto read = static_cast<std::size_t>(inp - in);
+    const std::size_t units = read / in_unit;
+    if (read % in_unit != 0 || static_cast<std::size_t>(outp - out) != units * out_unit)
+      return false;
+    if (r != static_cast<std::size_t>(-1)) break;
+    if (errno != EILSEQ) return false;
+    failed(units);
+    inp += in_unit;
+    in_left -= in_unit;
+    outp += out_unit;
+    out_left -= out_unit;
+  }
+  char* const end = outp;
+  iconv(as_iconv(cd), nullptr, nullptr, &outp, &out_left);
+  return outp == end;
+}
+
 char32_t read_code_point(const char* p) {
   std::uint32_t c = 0;
   std::memcpy(&c, p, sizeof c);
@@ -157,6 +190,26 @@ CharBytes Charset::encode(char32_t ch) const {
   std::memcpy(r.bytes.data(), out, static_cast<std::size_t>(n));
   r.size = static_cast<std::uint8_t>(n);
   return r;
+}
+
+void Charset::encode_all(std::span<const char32_t> chars, std::span<CharBytes> out) const {
+  if (!utf8() && single_byte_ && chars.size() <= kMostAtOnce) {
+    std::array<std::uint32_t, kMostAtOnce> in{};
+    for (std::size_t i = 0; i < chars.size(); ++i) in[i] = static_cast<std::uint32_t>(chars[i]);
+    std::array<char, kMostAtOnce> bytes{};
+    std::array<bool, kMostAtOnce> lacked{};
+    if (convert_units(to_set_, reinterpret_cast<const char*>(in.data()), chars.size(), sizeof in[0],
+                      bytes.data(), 1, [&](std::size_t i) { lacked[i] = true; })) {
+      for (std::size_t i = 0; i < chars.size(); ++i) {
+        // As encode: an escape byte would reach the terminal as one.
+        const bool shown = !lacked[i] && bytes[i] != 0x1B;
+        out[i].bytes[0] = shown ? bytes[i] : kNoGlyph;
+        out[i].size = 1;
+      }
+      return;
+    }
+  }
+  for (std::size_t i = 0; i < chars.size(); ++i) out[i] = encode(chars[i]);
 }
 
 Utf8Decoder::Step Charset::decode(const std::uint8_t* bytes, std::size_t n, char32_t& ch) const {
