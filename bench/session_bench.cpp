@@ -11,7 +11,7 @@
 // are started in turn, ABCABC..., and the table gives the first program's
 // figures over each other's. Prints a Markdown table of figures
 // (tools/readme-figures puts it into the README); checks nothing.
-//   session_bench [starts] [name=path ...]
+//   session_bench [starts] [name=path | -name=path ...]   (-name: only started)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -48,6 +48,7 @@ struct Figures {
   bool played = false;
   double start_ms = 0;
   double silent_start_ms = 0;
+  double koi8_start_ms = -1;  // -1: not started so
   std::size_t session = 0;
   std::size_t first_frame = 0;
   double first_digit = 0;
@@ -108,32 +109,53 @@ std::size_t key(PtySession& s, const char* bytes, const PtySession::Condition& s
   return s.transcript().size() - mark;
 }
 
-double start_ms(const Program& p, bool answers) {
-  e2e::SessionOptions options;
-  options.answers = answers;
+double start_ms(const Program& p, const e2e::SessionOptions& options) {
   const auto t0 = Clock::now();
   PtySession s(p.path, options);
   if (!s.wait_for(prompt_shown)) return -1;
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-// The median start time of each program, the programs started in turn
-// (ABAB...), so that a shared, noisy machine slows none of them more than
-// the others.
-std::vector<double> median_start_ms(const std::vector<Program>& programs, int starts,
-                                    bool answers) {
-  std::vector<std::vector<double>> times(programs.size());
+// One kind of start: the terminal's options, and which programs take part.
+struct StartKind {
+  e2e::SessionOptions options;
+  std::vector<bool> left_out;  // by program; empty: none
+};
+
+// The median start time of each program in each kind of start (-1 for a
+// program left out), every program in every kind started in turn (ABCABC...),
+// so that a shared, noisy machine slows none of them more than the others.
+std::vector<std::vector<double>> median_start_ms(const std::vector<Program>& programs, int starts,
+                                                 const std::vector<StartKind>& kinds) {
+  std::vector<std::vector<std::vector<double>>> times(
+      kinds.size(), std::vector<std::vector<double>>(programs.size()));
   for (int i = 0; i < starts; ++i) {
-    for (std::size_t p = 0; p < programs.size(); ++p) {
-      times[p].push_back(start_ms(programs[p], answers));
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      for (std::size_t p = 0; p < programs.size(); ++p) {
+        if (p < kinds[k].left_out.size() && kinds[k].left_out[p]) continue;
+        times[k][p].push_back(start_ms(programs[p], kinds[k].options));
+      }
     }
   }
-  std::vector<double> medians;
-  for (std::vector<double>& t : times) {
-    std::sort(t.begin(), t.end());
-    medians.push_back(t[t.size() / 2]);
+  std::vector<std::vector<double>> medians(kinds.size());
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    for (std::vector<double>& t : times[k]) {
+      std::sort(t.begin(), t.end());
+      medians[k].push_back(t.empty() ? -1 : t[t.size() / 2]);
+    }
   }
   return medians;
+}
+
+// A KOI8-R locale made in a folder of its own with localedef, so that the
+// system's need not have it; empty when it cannot be made.
+std::string koi8_locale_folder() {
+  char folder[] = "/tmp/session_bench.XXXXXX";
+  if (mkdtemp(folder) == nullptr) return {};
+  const std::string command =
+      std::string("localedef -i ru_RU -f KOI8-R '") + folder + "/ru_RU.KOI8-R' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return {};
+  return folder;
 }
 
 // The session of one program: every figure but the start times.
@@ -196,7 +218,9 @@ Figures play(const Program& p) {
 template <typename Field>
 void row(const std::vector<Figures>& all, const char* what, Field field, const char* format,
          bool of_start = false) {
-  auto has = [&](const Figures& f) { return f.played || of_start; };
+  auto has = [&](const Figures& f) {
+    return (f.played || of_start) && static_cast<double>(field(f)) >= 0;
+  };
   std::printf("| %s |", what);
   for (const Figures& f : all) {
     std::printf(" ");
@@ -210,7 +234,7 @@ void row(const std::vector<Figures>& all, const char* what, Field field, const c
   const double first = static_cast<double>(field(all.front()));
   for (std::size_t i = 1; i < all.size(); ++i) {
     const double other = static_cast<double>(field(all[i]));
-    if (!has(all[i]) || other == 0) {
+    if (!has(all.front()) || !has(all[i]) || other == 0) {
       std::printf(" – |");
     } else {
       std::printf(" %.2f |", first / other);
@@ -233,7 +257,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     *eq = '\0';
-    programs.push_back({argv[i], eq + 1});
+    // -name=path: a program that is only started, as the floor is.
+    const bool plays = argv[i][0] != '-';
+    programs.push_back({argv[i] + (plays ? 0 : 1), eq + 1, plays});
   }
   if (programs.empty()) {
     programs.push_back({"tabledrill", TABLEDRILL_EXE});
@@ -242,13 +268,27 @@ int main(int argc, char** argv) {
 #endif
     programs.push_back({"static floor", START_FLOOR_EXE, false});
   }
-  const std::vector<double> start = median_start_ms(programs, starts, true);
-  const std::vector<double> silent_start = median_start_ms(programs, starts, false);
+  std::vector<StartKind> kinds(2);
+  kinds[1].options.answers = false;
+  // In a KOI8-R locale, on a terminal that shows that set: the programs
+  // that draw in the locale's set (the floor writes UTF-8 whatever the
+  // locale).
+  const std::string locales = koi8_locale_folder();
+  if (!locales.empty()) {
+    StartKind koi8;
+    koi8.options.env = {"LANG=ru_RU.KOI8-R", "LOCPATH=" + locales};
+    koi8.options.charset = "KOI8-R";
+    for (const Program& p : programs) koi8.left_out.push_back(!p.plays);
+    kinds.push_back(koi8);
+  }
+  const std::vector<std::vector<double>> start = median_start_ms(programs, starts, kinds);
+  if (!locales.empty()) std::system(("rm -rf '" + locales + "'").c_str());
   std::vector<Figures> all;
   for (std::size_t p = 0; p < programs.size(); ++p) {
     all.push_back(programs[p].plays ? play(programs[p]) : Figures{});
-    all.back().start_ms = start[p];
-    all.back().silent_start_ms = silent_start[p];
+    all.back().start_ms = start[0][p];
+    all.back().silent_start_ms = start[1][p];
+    if (start.size() > 2) all.back().koi8_start_ms = start[2][p];
   }
 
   std::printf("| 80x25, 3 examples |");
@@ -285,6 +325,9 @@ int main(int argc, char** argv) {
   row(
       all, "the same on a terminal that never answers, ms",
       [](const Figures& f) { return f.silent_start_ms; }, "%.2f", true);
+  row(
+      all, "the same in a KOI8-R locale, ms", [](const Figures& f) { return f.koi8_start_ms; },
+      "%.2f", true);
   row(
       all, "idle wake-ups per second at the prompt",
       [](const Figures& f) { return f.idle_wakeups; }, "%.1f");
