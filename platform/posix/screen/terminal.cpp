@@ -241,12 +241,18 @@ void Terminal::resize(ScreenModel& model) {
   model.mark_dirty();
 }
 
-// The new grid is allocated before anything changes, as at the start.
+// The new grids and the room for the output are allocated before anything
+// changes, as at the start, and sized for the cells shown: what a larger
+// terminal took is given back.
 void Terminal::erase(const Viewport& view) {
   const std::size_t cells = static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height);
   std::vector<Cell> shown(cells, kErased);
-  out_.reserve(terminal::render_capacity(cells) + kMostPending);
+  std::vector<Cell> wanted(cells);
+  std::string out;
+  out.reserve(terminal::render_capacity(cells) + kMostPending);
   shown_.swap(shown);
+  wanted_.swap(wanted);
+  out_.swap(out);
   view_ = view;
   forget_state();
   terminal::ansi::select_attribute(pending_, nullptr, kErased.attr);
