@@ -270,15 +270,17 @@ int main(int argc, char** argv) {
   }
   std::vector<StartKind> kinds(2);
   kinds[1].options.answers = false;
-  // In a KOI8-R locale, on a terminal that shows that set: the programs
-  // that draw in the locale's set (the floor writes UTF-8 whatever the
+  // In a KOI8-R locale, on a terminal that shows that set: the first
+  // program alone, the one the locale's cost is asked of (the curses
+  // baseline writes its texts as UTF-8 bytes, the floor too, whatever the
   // locale).
   const std::string locales = koi8_locale_folder();
   if (!locales.empty()) {
     StartKind koi8;
     koi8.options.env = {"LANG=ru_RU.KOI8-R", "LOCPATH=" + locales};
     koi8.options.charset = "KOI8-R";
-    for (const Program& p : programs) koi8.left_out.push_back(!p.plays);
+    koi8.left_out.assign(programs.size(), true);
+    koi8.left_out[0] = false;
     kinds.push_back(koi8);
   }
   const std::vector<std::vector<double>> start = median_start_ms(programs, starts, kinds);
