@@ -183,6 +183,33 @@ TEST(Renderer, WritesExactlyTheBytesForEachChange) {
        {6, 0},
        at(5, 3),
        "\x1b[3AA"},
+      {"one row down in the column: CUD, shorter than CR LF and the cells again",
+       grid(20, 2).text(0, 1, "ab"),
+       grid(20, 2).text(0, 1, "abC"),
+       {3, 1},
+       at(2, 0),
+       "\x1b[BC"},
+      {"back to near the row's start: CR and the cell before again",
+       grid(20, 1).text(0, 0, "a"),
+       grid(20, 1).text(0, 0, "aB"),
+       {2, 0},
+       at(10, 0),
+       "\raB"},
+      // The row in the rendition the terminal is in goes first; its blank
+      // tail is priced with the move to the row drawn next, not to the
+      // cursor.
+      {"a kept row first, its blanks priced with the way to the next row",
+       grid(20, 5).blank(0, 4).text(0, 2, "abcde", kCyan),
+       grid(20, 5).blank(0, 4).text(0, 2, "XY   ", kCyan).put(0, 0, 'Q'),
+       {2, 3},
+       at(10, 4, kCyan),
+       "\x1b[3HXY   \x1b[H\x1b[mQ\x1b[3B "},
+      {"blanks just before a change are spaces that end at it",
+       grid(10, 1).text(0, 0, "0123456789"),
+       grid(10, 1).text(0, 0, "012345   J"),
+       {6, 0},
+       kHome,
+       "\x1b[6C   \x1b[?7lJ\x1b[;7H"},
       {"a gap of one unchanged cell is sent again",
        grid(8, 1).text(0, 0, "abcde"),
        grid(8, 1).text(0, 0, "aXcYe"),
@@ -253,6 +280,19 @@ TEST(Renderer, TheLastColumnTurnsLineWrapOffOnce) {
   EXPECT_TRUE(s.term.autowrap_off);
   wanted.put(9, 0, 'B');
   EXPECT_EQ(s.update(wanted, {9, 1}), "\x1b[9CB\r\n\x1b[9C");
+}
+
+// A cursor the caller moves away next is not moved to: it stays where the
+// drawing ends, and the rendition stays the drawing's.
+TEST(Renderer, ACursorLeftStaysWhereTheDrawingEnds) {
+  TerminalState term = kHome;
+  std::string out;
+  render(grid().view(), grid().put(1, 0, 'A', kCyan).view(), kCursorLeft, term, out);
+  EXPECT_EQ(out, "\x1b[C\x1b[37;46mA");
+  EXPECT_TRUE(term.cursor_known);
+  EXPECT_EQ(term.x, 2);
+  EXPECT_EQ(term.y, 0);
+  EXPECT_EQ(term.attr, kCyan);
 }
 
 TEST(Renderer, OnlyTheMarkedRowsAreLookedAt) {
