@@ -19,12 +19,14 @@ Box intersect(const SmallRect& r, const Box& b) {
 }  // namespace
 
 // Allocated before anything changes: a failed allocation leaves the model
-// as it was, whole.
+// as it was, whole. The copy a scroll works from only has its room taken:
+// its pages are touched by the first scroll, not by every resize.
 void ScreenModel::reset(int width, int height) {
   const int w = std::max(width, 1);
   const int h = std::max(height, 1);
   std::vector<Cell> cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Cell{});
-  std::vector<Cell> scratch(cells.size(), Cell{});
+  std::vector<Cell> scratch;
+  scratch.reserve(cells.size());
   std::vector<std::uint8_t> rows(static_cast<std::size_t>(h), 1);
   cells_.swap(cells);
   scratch_.swap(scratch);
@@ -54,21 +56,20 @@ void ScreenModel::mark_rows(std::size_t first, std::size_t n) {
   for (std::size_t y = first / w, last = (first + n - 1) / w; y <= last; ++y) dirty_rows_[y] = 1;
 }
 
+// The new grid is made whole, the cells that fit copied, before the old
+// one goes: memory that runs out leaves the model as it was.
 void ScreenModel::resize(int width, int height) {
-  std::vector<Cell> old = std::move(cells_);
-  int old_width = width_;
-  int old_height = height_;
-  Coord old_cursor = cursor_;
-  const bool placed = cursor_placed_;
-  reset(width, height);
-  cursor_placed_ = placed;
-  for (int y = 0; y < std::min(height_, old_height); ++y) {
-    for (int x = 0; x < std::min(width_, old_width); ++x) {
-      cells_[index(x, y)] = old[static_cast<std::size_t>(y) * old_width + x];
+  ScreenModel resized;
+  resized.reset(width, height);
+  for (int y = 0; y < std::min(resized.height_, height_); ++y) {
+    for (int x = 0; x < std::min(resized.width_, width_); ++x) {
+      resized.cells_[resized.index(x, y)] = cells_[index(x, y)];
     }
   }
-  cursor_ = {static_cast<std::int16_t>(std::min<int>(old_cursor.X, width_ - 1)),
-             static_cast<std::int16_t>(std::min<int>(old_cursor.Y, height_ - 1))};
+  resized.cursor_ = {static_cast<std::int16_t>(std::min<int>(cursor_.X, resized.width_ - 1)),
+                     static_cast<std::int16_t>(std::min<int>(cursor_.Y, resized.height_ - 1))};
+  resized.cursor_placed_ = cursor_placed_;
+  *this = std::move(resized);
 }
 
 void ScreenModel::grow(int width, int height) {

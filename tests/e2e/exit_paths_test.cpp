@@ -204,6 +204,7 @@ struct RealUse {
   ExitStatus expected{};
   int report = 0;        // the run-time error on screen; 0: none
   bool no_asan = false;  // a limit on memory that AddressSanitizer's own needs break
+  int grow_to_cols = 0;  // the terminal widened to this many columns at the prompt
 };
 
 const RealUse kRealUses[] = {
@@ -242,6 +243,15 @@ const RealUse kRealUses[] = {
      .expected = exit_code(203),
      .report = 203,
      .no_asan = true},
+    // The same in a resize, the buffer's own growth the allocation that
+    // fails: 32767 columns of it (5 MB) do not fit in 8 MB of address space,
+    // and the report goes into the buffer as it was.
+    {.name = "OutOfMemoryOnAResize",
+     .setup = "ulimit -v 8000;",
+     .expected = exit_code(203),
+     .report = 203,
+     .no_asan = true,
+     .grow_to_cols = 32767},
     // More than 32767 rows or columns: the console holds 32767 of them, and
     // the drill plays in them.
     {.name = "TallerThanTheConsole", .rows = 40000, .plays = true, .keys = "\r\r",
@@ -330,9 +340,12 @@ TEST_P(RealUseWayOut, EndsAsItShouldAndLeavesTheTerminalAsFound) {
                                  .no_size = use.no_size});
   ASSERT_EQ(session.error(), "");
   if (use.typed_ahead != nullptr) session.send(use.typed_ahead);
-  if (use.report == 0) {
+  if (use.report == 0 || use.grow_to_cols != 0) {
     ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return s.text(1, 1, 27) == kPrompt; }))
         << session.describe();
+  }
+  if (use.grow_to_cols != 0) session.resize(use.grow_to_cols, use.rows);
+  if (use.report == 0) {
     // Waiting for a key is sleeping.
     const long before = cpu_ticks(session.program_pid());
     std::this_thread::sleep_for(milliseconds(300));

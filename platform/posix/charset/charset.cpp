@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +14,17 @@
 namespace platform::posix {
 namespace {
 
-constexpr const char* kUnicode = "UTF-32LE";
+// Characters go in and out as 32-bit code points in the processor's byte
+// order. glibc converts its own wide characters to and from every set with
+// the set's module alone; any other form of UTF-32 takes a module of its
+// own as well, loaded at every start in such a locale.
+#if defined(__GLIBC__)
+constexpr const char* kUnicode = "WCHAR_T";
+static_assert(sizeof(wchar_t) == 4);
+#else
+constexpr const char* kUnicode =
+    std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
+#endif
 // glibc's name of the C locale's set; other libraries say "US-ASCII".
 constexpr const char* kAsciiNames[] = {"ANSI_X3.4-1968", "US-ASCII", "ASCII"};
 const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
@@ -43,10 +54,43 @@ long convert(void* cd, const char* in, std::size_t n, char* out, std::size_t roo
   return outp - out;
 }
 
-char32_t read_utf32le(const char* p) {
-  const auto* b = reinterpret_cast<const unsigned char*>(p);
-  return static_cast<char32_t>(b[0] | (b[1] << 8) | (b[2] << 16) |
-                               (static_cast<std::uint32_t>(b[3]) << 24));
+// Converts count units of in_unit bytes each, which are to give out_unit
+// bytes each, in one call for each run of units the set has; a unit it
+// does not have (EILSEQ) is passed to failed, its out_unit bytes left as
+// they are, and the conversion goes on after it. False when the output
+// does not keep pace with the input (a set whose characters are not one
+// unit each, or one with shift states), or on any other error.
+template <typename Failed>
+bool convert_units(void* cd, const char* in, std::size_t count, std::size_t in_unit, char* out,
+                   std::size_t out_unit, Failed failed) {
+  iconv(as_iconv(cd), nullptr, nullptr, nullptr, nullptr);
+  char* inp = const_cast<char*>(in);
+  char* outp = out;
+  std::size_t in_left = count * in_unit;
+  std::size_t out_left = count * out_unit;
+  for (;;) {
+    const std::size_t r = iconv(as_iconv(cd), &inp, &in_left, &outp, &out_left);
+    const auto read = static_cast<std::size_t>(inp - in);
+    const std::size_t units = read / in_unit;
+    if (read % in_unit != 0 || static_cast<std::size_t>(outp - out) != units * out_unit)
+      return false;
+    if (r != static_cast<std::size_t>(-1)) break;
+    if (errno != EILSEQ) return false;
+    failed(units);
+    inp += in_unit;
+    in_left -= in_unit;
+    outp += out_unit;
+    out_left -= out_unit;
+  }
+  char* const end = outp;
+  iconv(as_iconv(cd), nullptr, nullptr, &outp, &out_left);
+  return outp == end;
+}
+
+char32_t read_code_point(const char* p) {
+  std::uint32_t c = 0;
+  std::memcpy(&c, p, sizeof c);
+  return static_cast<char32_t>(c);
 }
 
 // The locale LC_CTYPE is taken from, by the order of precedence.
@@ -117,7 +161,7 @@ bool Charset::fill_byte_table() {
     errno = 0;
     const long n = convert(from_set_, &in, 1, out, sizeof out);
     if (n == 4) {
-      from_byte_[static_cast<std::size_t>(b)] = read_utf32le(out);
+      from_byte_[static_cast<std::size_t>(b)] = read_code_point(out);
     } else if (n < 0 && errno == EINVAL) {
       single = false;
     }
@@ -131,8 +175,9 @@ CharBytes Charset::encode(char32_t ch) const {
     r.size = static_cast<std::uint8_t>(encode_utf8(ch, r.bytes.data()));
     return r;
   }
-  const char in[4] = {static_cast<char>(ch & 0xFF), static_cast<char>((ch >> 8) & 0xFF),
-                      static_cast<char>((ch >> 16) & 0xFF), static_cast<char>((ch >> 24) & 0xFF)};
+  const auto code = static_cast<std::uint32_t>(ch);
+  char in[sizeof code];
+  std::memcpy(in, &code, sizeof code);
   char out[16];
   const long n = convert(to_set_, in, sizeof in, out, sizeof out);
   // Longer than any one character of a set without shift states: a set
@@ -147,12 +192,32 @@ CharBytes Charset::encode(char32_t ch) const {
   return r;
 }
 
+void Charset::encode_all(std::span<const char32_t> chars, std::span<CharBytes> out) const {
+  if (!utf8() && single_byte_ && chars.size() <= kMostAtOnce) {
+    std::array<std::uint32_t, kMostAtOnce> in{};
+    for (std::size_t i = 0; i < chars.size(); ++i) in[i] = static_cast<std::uint32_t>(chars[i]);
+    std::array<char, kMostAtOnce> bytes{};
+    std::array<bool, kMostAtOnce> lacked{};
+    if (convert_units(to_set_, reinterpret_cast<const char*>(in.data()), chars.size(), sizeof in[0],
+                      bytes.data(), 1, [&](std::size_t i) { lacked[i] = true; })) {
+      for (std::size_t i = 0; i < chars.size(); ++i) {
+        // As encode: an escape byte would reach the terminal as one.
+        const bool shown = !lacked[i] && bytes[i] != 0x1B;
+        out[i].bytes[0] = shown ? bytes[i] : kNoGlyph;
+        out[i].size = 1;
+      }
+      return;
+    }
+  }
+  for (std::size_t i = 0; i < chars.size(); ++i) out[i] = encode(chars[i]);
+}
+
 Utf8Decoder::Step Charset::decode(const std::uint8_t* bytes, std::size_t n, char32_t& ch) const {
   char out[8];
   errno = 0;
   const long got = convert(from_set_, reinterpret_cast<const char*>(bytes), n, out, sizeof out);
   if (got >= 4) {
-    ch = read_utf32le(out);
+    ch = read_code_point(out);
     return Utf8Decoder::Step::kDone;
   }
   if (got < 0 && errno == EINVAL) return Utf8Decoder::Step::kNeedMore;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/common/utf8.h"
@@ -41,6 +42,11 @@ class Charset final : public terminal::TypedSet {
 
   // The bytes of ch; kNoGlyph for a character the set does not have.
   CharBytes encode(char32_t ch) const;
+  // The bytes of each of chars, as encode gives them, into out (of the same
+  // size); in a single-byte set up to kMostAtOnce characters go through one
+  // conversion, and one more for each character it does not have.
+  static constexpr std::size_t kMostAtOnce = 256;
+  void encode_all(std::span<const char32_t> chars, std::span<CharBytes> out) const;
 
   char32_t byte_char(std::uint8_t byte) const override { return from_byte_[byte]; }
   Utf8Decoder::Step decode(const std::uint8_t* bytes, std::size_t n, char32_t& ch) const override;
@@ -49,8 +55,8 @@ class Charset final : public terminal::TypedSet {
   void close();
   bool fill_byte_table();
 
-  void* to_set_ = nullptr;    // iconv from UTF-32LE
-  void* from_set_ = nullptr;  // iconv to UTF-32LE
+  void* to_set_ = nullptr;    // iconv from 32-bit code points
+  void* from_set_ = nullptr;  // iconv to 32-bit code points
   bool single_byte_ = false;
   std::array<char32_t, 256> from_byte_{};
 };

@@ -118,9 +118,13 @@ void install_handlers() {
     struct sigaction action {};
     action.sa_handler = on_end_signal;
     sigemptyset(&action.sa_mask);
-    sigaction(signo, nullptr, &saved_actions[signo]);
-    // A signal the program was started to ignore (nohup) stays ignored.
-    if (saved_actions[signo].sa_handler != SIG_IGN) sigaction(signo, &action, nullptr);
+    // One call each: set, and the action found is kept. A signal the
+    // program was started to ignore (nohup) is ignored again at once, the
+    // rare case that takes a second call.
+    sigaction(signo, &action, &saved_actions[signo]);
+    if (saved_actions[signo].sa_handler == SIG_IGN) {
+      sigaction(signo, &saved_actions[signo], nullptr);
+    }
   });
   handlers_installed = true;
 }

@@ -2,8 +2,11 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/auxv.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "platform/exceptions.h"
 
@@ -30,8 +33,44 @@ bool in_buffer(std::uintptr_t sp, const unsigned char* buffer, std::size_t size)
   return sp >= low && sp <= low + size;
 }
 
-StackBounds query_main_stack() {
+#if defined(__GLIBC__)
+// The C library's record of the stack pointer at the program's entry.
+extern "C" void* __libc_stack_end;
+
+// Below this the kernel keeps no mapping within one limit's reach of the
+// stack's top, and the limit alone bounds the stack; a larger one may meet
+// a mapping first.
+constexpr std::uintptr_t kSmallestMappingGap = 128u << 20;
+
+// The main stack's bounds as the thread library works them out, without
+// the read of /proc/self/maps it takes for the top of the stack's mapping:
+// that top is just above the program's file name, which the kernel copies
+// there first (AT_EXECFN), a pointer's size below the mapping's end.
+// Bounds of zero where the limit is too large for that.
+StackBounds libc_main_stack() {
   StackBounds bounds{};
+  rlimit limit{};
+  const auto* name = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+      limit.rlim_cur >= kSmallestMappingGap || name == nullptr) {
+    return bounds;
+  }
+  const auto page = static_cast<std::uintptr_t>(getpagesize());
+  const std::uintptr_t top = (reinterpret_cast<std::uintptr_t>(__libc_stack_end) & -page) + page;
+  const std::uintptr_t mapping_end =
+      (reinterpret_cast<std::uintptr_t>(name) + std::strlen(name) + 1 + page - 1) & -page;
+  if (mapping_end < top || mapping_end - top >= limit.rlim_cur) return bounds;
+  bounds.top = top;
+  bounds.reserve = (static_cast<std::uintptr_t>(limit.rlim_cur) - (mapping_end - top)) & -page;
+  return bounds;
+}
+#else
+StackBounds libc_main_stack() { return {}; }
+#endif
+
+StackBounds query_main_stack() {
+  StackBounds bounds = libc_main_stack();
+  if (bounds.top != 0) return bounds;
   pthread_attr_t attr;
   if (pthread_getattr_np(pthread_self(), &attr) == 0) {
     void* low = nullptr;

@@ -245,9 +245,13 @@ void Terminal::resize(ScreenModel& model) {
   model.mark_dirty();
 }
 
-// The new grid is allocated before anything changes, as at the start.
+// The new grids and the room for the output are allocated before anything
+// changes, as at the start, and sized for the cells shown: what a larger
+// terminal took is given back.
 void Terminal::erase(const Viewport& view) {
+  std::vector<Cell> wanted(static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height));
   front_.reset(view.width, view.height, kErased, kMostPending);
+  wanted_.swap(wanted);
   view_ = view;
   front_.forget_state();
   terminal::ansi::select_attribute(pending_, nullptr, kErased.attr);
@@ -293,8 +297,8 @@ void Terminal::follow_job_control(ScreenModel& model) {
   if (g_signal.stop_asked.exchange(false) && key_mode_ && !suspended_) {
     // The shell's report of the stop goes below the drawing, as after an exit.
     if (started_) {
-      draw(model);
-      if (drawn_) leave_drawing();
+      draw(model, true);
+      if (drawn_) leave_drawing(true);
     }
     terminal_emergency_restore();
     g_signal.kitty_pushed.store(false);
@@ -330,18 +334,20 @@ void Terminal::take_back() {
   suspended_ = false;
 }
 
-void Terminal::flush(ScreenModel& model) {
+void Terminal::flush(ScreenModel& model) { flush(model, false); }
+
+void Terminal::flush(ScreenModel& model, bool then_leave) {
   follow_job_control(model);
   if (!started_ || suspended_) return;
-  draw(model);
+  draw(model, then_leave);
 }
 
 // Memory runs out only on the way out of a program whose memory handler
 // has already ended it (the first failure ends the program): the terminal
 // then keeps what it shows, and the restore still puts its modes back.
-void Terminal::draw(ScreenModel& model) {
+void Terminal::draw(ScreenModel& model, bool then_leave) {
   try {
-    draw_changes(model);
+    draw_changes(model, then_leave);
   } catch (const std::bad_alloc&) {
     front_.out().clear();
   }
@@ -349,7 +355,7 @@ void Terminal::draw(ScreenModel& model) {
 
 // Only the rows the model marked are looked at and copied, unless the part
 // of the model shown has moved: then every row of the terminal.
-void Terminal::draw_changes(ScreenModel& model) {
+void Terminal::draw_changes(ScreenModel& model, bool then_leave) {
   if (teletype_) {
     print_lines(model);
     return;
@@ -369,8 +375,11 @@ void Terminal::draw_changes(ScreenModel& model) {
               .subspan(static_cast<std::size_t>(view_.top), static_cast<std::size_t>(view_.height));
     }
     const terminal::GridView wanted = wanted_view(model, rows);
-    const Coord cursor{static_cast<std::int16_t>(model.cursor().X - view_.left),
-                       static_cast<std::int16_t>(model.cursor().Y - view_.top)};
+    // The cursor that is to leave the drawing at once is not moved first.
+    const Coord cursor = then_leave
+                             ? terminal::kCursorLeft
+                             : Coord{static_cast<std::int16_t>(model.cursor().X - view_.left),
+                                     static_cast<std::int16_t>(model.cursor().Y - view_.top)};
     front_.update(wanted, cursor, rows, profile_);
     drawn_ = true;
     left_ = false;
@@ -426,7 +435,7 @@ bool Terminal::enter_key_mode() {
   return key_mode_;
 }
 
-void Terminal::leave_drawing() {
+void Terminal::leave_drawing(bool reset_follows) {
   if (teletype_) {
     std::string end;
     lines_.end_line(end);
@@ -440,8 +449,14 @@ void Terminal::leave_drawing() {
   line_open_ = false;
   if (below < 0) return;
   std::string out;
-  terminal::ansi::select_attribute(out, nullptr, kErased.attr);
-  if (below < view_.height) {
+  // A line feed on the bottom row scrolls a row in, which a terminal with
+  // back colour erase fills in the colours of the moment: those are put
+  // back first even where the exit's reset comes next.
+  const bool scrolls = below >= view_.height;
+  if (!reset_follows || (scrolls && profile_.caps.back_color_erase)) {
+    terminal::ansi::select_attribute(out, nullptr, kErased.attr);
+  }
+  if (!scrolls) {
     terminal::ansi::cursor_position(out, 0, below);
   } else {
     terminal::ansi::cursor_position(out, 0, view_.height - 1);
@@ -453,7 +468,7 @@ void Terminal::leave_drawing() {
 
 bool Terminal::write_through(int fd, const char* data, std::uint32_t count,
                              std::uint32_t* written) {
-  if (drawn_ && !left_ && count > 0) leave_drawing();
+  if (drawn_ && !left_ && count > 0) leave_drawing(false);
   if (front_.state().autowrap_off) {
     std::string on;
     terminal::ansi::autowrap_on(on);
@@ -477,9 +492,10 @@ bool Terminal::write_through(int fd, const char* data, std::uint32_t count,
 void Terminal::restore(ScreenModel& model) {
   if (started_ && !suspended_) {
     const auto& rows = model.dirty_rows();
-    if (!left_ || std::find(rows.begin(), rows.end(), 1) != rows.end()) flush(model);
+    const bool reset_follows = g_signal.terminal_changed.load() && g_signal.screen_changed.load();
+    if (!left_ || std::find(rows.begin(), rows.end(), 1) != rows.end()) flush(model, true);
     if (!left_ && drawn_) {
-      leave_drawing();
+      leave_drawing(reset_follows);
     } else if (line_open_) {
       std::string end;
       terminal::ansi::next_line(end);

@@ -89,8 +89,11 @@ class Terminal {
   void restore(ScreenModel& model);
 
  private:
-  void draw(ScreenModel& model);
-  void draw_changes(ScreenModel& model);
+  // then_leave: the cursor leaves the drawing next, and is not moved to the
+  // model's cursor first.
+  void flush(ScreenModel& model, bool then_leave);
+  void draw(ScreenModel& model, bool then_leave);
+  void draw_changes(ScreenModel& model, bool then_leave);
   void print_lines(ScreenModel& model);
   void follow_job_control(ScreenModel& model);
   void take_back();
@@ -102,8 +105,9 @@ class Terminal {
   void write_update();
   // The cursor to column 1 of the first row below every cell drawn that is
   // not a blank in the default colours; a line feed on the bottom row
-  // scrolls one in.
-  void leave_drawing();
+  // scrolls one in. reset_follows: the exit's reset of the colours comes
+  // next, so they are not reset here.
+  void leave_drawing(bool reset_follows);
 
   // The terminal's states and what moves between them:
   //   state       set by                                 cleared by

@@ -1,7 +1,6 @@
 // Finding the terminal's compiled description: the folders of the search
 // order, the two layouts of a folder, and the file read whole.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "platform/posix/terminfo/terminfo.h"
 
@@ -33,29 +33,26 @@ void add_system_folders(std::vector<std::string>& folders) {
   for (const char* f : kSystemFolders) folders.emplace_back(f);
 }
 
-// The whole file, or nothing when it cannot be read (a folder of that
-// name, say); a file larger than an entry can be is read no further than
-// that.
-std::optional<std::vector<std::uint8_t>> read_file(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes(
-      std::min(static_cast<std::size_t>(st.st_size), kMostEntryBytes + 1));
+// Reads the file into buffer, which has room for one byte more than an
+// entry can have: the bytes read, or -1 when it cannot be read (a folder
+// of that name, say). One open and one read for an entry: a read shorter
+// than asked is the file's end.
+long read_file(const std::string& path, std::span<std::uint8_t> buffer) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
   std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+  bool failed = false;
+  while (got < buffer.size()) {
+    const std::size_t asked = buffer.size() - got;
+    const ssize_t n = read(fd, buffer.data() + got, asked);
     if (n < 0 && errno == EINTR) continue;
+    failed = n < 0 && got == 0;
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
+    if (static_cast<std::size_t>(n) < asked) break;
   }
   close(fd);
-  bytes.resize(got);
-  return bytes;
+  return failed ? -1 : static_cast<long>(got);
 }
 
 }  // namespace
@@ -92,14 +89,15 @@ TerminalCaps find_terminal_caps(const char* term, const std::vector<std::string>
   const TerminalCaps fallback = std::strcmp(term, kDumbName) == 0 ? kDumbCaps : kAssumedCaps;
   char hex[3];
   std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
+  static std::array<std::uint8_t, kMostEntryBytes + 1> buffer;
   for (const std::string& folder : folders) {
     for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
-      const std::optional<std::vector<std::uint8_t>> bytes =
-          read_file(folder + "/" + sub + "/" + term);
-      if (!bytes) continue;
+      const long size = read_file(folder + "/" + sub + "/" + term, buffer);
+      if (size < 0) continue;
       // The first file found answers, whole or not.
-      if (bytes->size() > kMostEntryBytes) return fallback;
-      return parse_terminfo(*bytes).value_or(fallback);
+      if (static_cast<std::size_t>(size) > kMostEntryBytes) return fallback;
+      return parse_terminfo(std::span(buffer).first(static_cast<std::size_t>(size)))
+          .value_or(fallback);
     }
   }
   return fallback;

@@ -71,6 +71,10 @@ void cursor_position(std::string& out, int x, int y) {
 void cursor_forward(std::string& out, int count) { counted(out, count, 'C'); }
 // CUB - ECMA-48 8.3.18
 void cursor_back(std::string& out, int count) { counted(out, count, 'D'); }
+// CUU - ECMA-48 8.3.22
+void cursor_up(std::string& out, int count) { counted(out, count, 'A'); }
+// CUD - ECMA-48 8.3.19
+void cursor_down(std::string& out, int count) { counted(out, count, 'B'); }
 
 // CR, LF, BS - ECMA-48 8.2
 void carriage_return(std::string& out) { out.push_back('\r'); }

@@ -22,6 +22,9 @@ inline constexpr unsigned kKittyFlags = 27;
 void cursor_position(std::string& out, int x, int y);
 void cursor_forward(std::string& out, int count);
 void cursor_back(std::string& out, int count);
+// Up and down in the cursor's column.
+void cursor_up(std::string& out, int count);
+void cursor_down(std::string& out, int count);
 // The C0 moves: CR to the row's first column, CR LF to the next row's first
 // column (LF alone may or may not return, by the terminal's output modes),
 // BS one column left.

@@ -5,8 +5,12 @@ namespace platform::terminal {
 void FrontBuffer::reset(int width, int height, const Cell& fill, std::size_t ahead) {
   const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   std::vector<Cell> shown(cells, fill);
-  out_.reserve(render_capacity(cells) + ahead);
+  // A new out buffer, not a reserve on the old one: what a larger terminal
+  // took is given back.
+  std::string out;
+  out.reserve(render_capacity(cells) + ahead);
   shown_.swap(shown);
+  out_.swap(out);
   width_ = width;
   height_ = height;
 }

@@ -20,7 +20,8 @@ class FrontBuffer {
   // The terminal shows fill in each of its width x height cells. The grid
   // and the out buffer (room for the largest update and `ahead` bytes sent
   // before it) are allocated before anything changes: running out of
-  // memory leaves the buffer as it was. The terminal's state is left alone.
+  // memory leaves the buffer as it was. Bytes not yet taken from out() are
+  // dropped. The terminal's state is left alone.
   void reset(int width, int height, const Cell& fill, std::size_t ahead = 0);
 
   // Appends to out() the bytes that make the terminal show wanted (of the

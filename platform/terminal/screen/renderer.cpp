@@ -49,6 +49,18 @@ int counted_cost(int n) { return n == 1 ? 3 : 3 + digits(n); }
 bool same_rendition(std::uint16_t a, std::uint16_t b) { return (a & 0xFF) == (b & 0xFF); }
 bool is_blank(const Cell& c) { return glyph(c.ch, c.page) == U' '; }
 
+// How the cursor gets from where the terminal has it to a cell: an
+// absolute move, or a move to the cell's row (none, CUU or CUD keeping the
+// column, CR LF to its first column) and then one along it.
+struct Move {
+  enum class Rows { kNone, kCounted, kNewlines };
+  enum class Along { kNone, kForward, kBack, kBackspaces, kReturn };
+  bool absolute = true;
+  Rows rows = Rows::kNone;
+  Along along = Along::kNone;
+  int cost = 0;
+};
+
 class Painter {
  public:
   Painter(GridView shown, GridView wanted, TerminalState& term, std::string& out,
@@ -71,27 +83,40 @@ class Painter {
   std::size_t index(int x, int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x);
   }
+  // The first changed cell of row y at or after column from; -1 for none.
+  int next_change(int y, int from) const;
+  // Whether every changed cell of row y is in the rendition attr.
+  bool all_in_rendition(int y, std::uint16_t attr) const;
 
   void erase_tail(std::size_t first_changed, bool whole_screen);
   // What sending the cells before end again would cost after an erase of
   // the whole screen; kNever when one of them was never written.
   int head_cost(std::size_t end) const;
-  void row(int y, int end);
+  // Row y up to column end; then the drawing goes on at the cell then.
+  void row(int y, int end, Coord then);
   void move_to(int x, int y);
   void set_attr(std::uint16_t attr);
 
  private:
-  int resend_cost(int y, int from, int to) const;
+  Move plan_move(const TerminalState& from, int x, int y) const;
+  // The move on to then; nothing for a cursor left where the drawing ends.
+  int then_cost(const TerminalState& from, Coord then) const {
+    if (then.X == kCursorLeft.X && then.Y == kCursorLeft.Y) return 0;
+    return plan_move(from, then.X, then.Y).cost;
+  }
+  int resend_cost(const TerminalState& from, int y, int from_x, int to) const;
   void resend(int y, int from, int to);
-  int forward_cost(int y, int from, int to) const;
+  int forward_cost(const TerminalState& from, int y, int from_x, int to) const;
   void forward(int y, int from, int to);
   void put_glyph(const Cell& c, int x, int y);
   void append_glyph(const Cell& c) {
     const GlyphBytes::Glyph& b = glyphs_.of(c);
     out_.append(b.bytes.data(), b.size);
   }
-  void blank_run(int x, int last, bool to_row_end, int y, std::uint16_t attr);
+  void blank_run(int x, int last, bool to_row_end, int y, std::uint16_t attr, Coord then);
   void repeated_blanks(int x, int last, int y);
+  // The terminal as a glyph in column x of the current row leaves it.
+  TerminalState after_glyph_at(int x) const;
   // The attribute as the terminal can show it.
   std::uint16_t shown_attr(std::uint16_t attr) const;
 
@@ -107,16 +132,30 @@ class Painter {
   const GlyphBytes& glyphs_;
 };
 
+int Painter::next_change(int y, int from) const {
+  for (int x = from; x < w_; ++x) {
+    if (changed(index(x, y))) return x;
+  }
+  return -1;
+}
+
+bool Painter::all_in_rendition(int y, std::uint16_t attr) const {
+  for (int x = 0; x < w_; ++x) {
+    if (changed(index(x, y)) && !same_rendition(shown_attr(want(x, y).attr), attr)) return false;
+  }
+  return true;
+}
+
 // Cells between two columns the terminal already shows as wanted, sent
 // again in the current rendition: shorter than a move over one or two.
 // Every cell left of the next change on the row is either unchanged or
 // already drawn by this update.
-int Painter::resend_cost(int y, int from, int to) const {
-  if (to - from > kMostResent || !term_.attr_known) return kNever;
+int Painter::resend_cost(const TerminalState& from, int y, int from_x, int to) const {
+  if (to - from_x > kMostResent || !from.attr_known) return kNever;
   int cost = 0;
-  for (int x = from; x < to; ++x) {
+  for (int x = from_x; x < to; ++x) {
     const Cell& c = want(x, y);
-    if (!c.written || !same_rendition(shown_attr(c.attr), term_.attr)) return kNever;
+    if (!c.written || !same_rendition(shown_attr(c.attr), from.attr)) return kNever;
     cost += glyphs_.of(c).size;
   }
   return cost;
@@ -126,58 +165,74 @@ void Painter::resend(int y, int from, int to) {
   for (int x = from; x < to; ++x) append_glyph(want(x, y));
 }
 
-int Painter::forward_cost(int y, int from, int to) const {
-  if (from == to) return 0;
-  return std::min(counted_cost(to - from), resend_cost(y, from, to));
+int Painter::forward_cost(const TerminalState& from, int y, int from_x, int to) const {
+  if (from_x == to) return 0;
+  return std::min(counted_cost(to - from_x), resend_cost(from, y, from_x, to));
 }
 
 void Painter::forward(int y, int from, int to) {
   if (from == to) return;
-  if (resend_cost(y, from, to) <= counted_cost(to - from)) {
+  if (resend_cost(term_, y, from, to) <= counted_cost(to - from)) {
     resend(y, from, to);
   } else {
     ansi::cursor_forward(out_, to - from);
   }
 }
 
-// The shortest of: CUF or the cells re-sent, CUB or BS, CR and then
-// forward, CR LF down and then forward, an absolute CUP.
-void Painter::move_to(int x, int y) {
-  if (term_.cursor_known && term_.x == x && term_.y == y) return;
-  enum class Way { kAbsolute, kForward, kBack, kBackspaces, kReturn, kDown };
-  Way way = Way::kAbsolute;
-  int best = cup_cost(x, y);
-  auto consider = [&](Way candidate, int cost) {
-    if (cost < best) {
-      best = cost;
-      way = candidate;
+// The shortest of an absolute CUP and the moves to the row (none, CUU or
+// CUD, CR LF) followed by one along it (CUF or the cells re-sent, CUB or
+// BS, CR and then forward). Ties go to the first found.
+Move Painter::plan_move(const TerminalState& from, int x, int y) const {
+  Move best;
+  best.cost = cup_cost(x, y);
+  if (from.cursor_known && from.x == x && from.y == y) return Move{false, {}, {}, 0};
+  if (!from.row_known()) return best;
+  auto consider = [&](Move::Rows rows, int rows_cost, bool column_known, int column) {
+    auto take = [&](Move::Along along, int cost) {
+      if (rows_cost + cost < best.cost) best = Move{false, rows, along, rows_cost + cost};
+    };
+    if (column_known && column == x) take(Move::Along::kNone, 0);
+    if (column_known && x > column) take(Move::Along::kForward, forward_cost(from, y, column, x));
+    if (column_known && x < column) {
+      take(Move::Along::kBack, counted_cost(column - x));
+      take(Move::Along::kBackspaces, column - x);
     }
+    take(Move::Along::kReturn, 1 + forward_cost(from, y, 0, x));
   };
-  const int cx = term_.x;
-  if (term_.cursor_known && term_.y == y && x > cx) consider(Way::kForward, forward_cost(y, cx, x));
-  if (term_.cursor_known && term_.y == y && x < cx) {
-    consider(Way::kBack, counted_cost(cx - x));
-    consider(Way::kBackspaces, cx - x);
-  }
-  if (term_.row_known() && term_.y == y) consider(Way::kReturn, 1 + forward_cost(y, 0, x));
-  if (term_.row_known() && y > term_.y) {
-    consider(Way::kDown, 2 * (y - term_.y) + forward_cost(y, 0, x));
-  }
-  switch (way) {
-    case Way::kAbsolute: ansi::cursor_position(out_, x, y); break;
-    case Way::kForward: forward(y, cx, x); break;
-    case Way::kBack: ansi::cursor_back(out_, cx - x); break;
-    case Way::kBackspaces:
-      for (int i = x; i < cx; ++i) ansi::backspace(out_);
-      break;
-    case Way::kReturn:
-      ansi::carriage_return(out_);
-      forward(y, 0, x);
-      break;
-    case Way::kDown:
-      for (int i = term_.y; i < y; ++i) ansi::next_line(out_);
-      forward(y, 0, x);
-      break;
+  const int dy = y - from.y;
+  if (dy == 0) consider(Move::Rows::kNone, 0, from.cursor_known, from.x);
+  if (dy > 0) consider(Move::Rows::kNewlines, 2 * dy, true, 0);
+  if (dy != 0)
+    consider(Move::Rows::kCounted, counted_cost(dy > 0 ? dy : -dy), from.cursor_known, from.x);
+  return best;
+}
+
+void Painter::move_to(int x, int y) {
+  const Move m = plan_move(term_, x, y);
+  if (m.cost == 0 && !m.absolute) return;
+  if (m.absolute) {
+    ansi::cursor_position(out_, x, y);
+  } else {
+    const int dy = y - term_.y;
+    int column = term_.x;
+    if (m.rows == Move::Rows::kCounted && dy > 0) ansi::cursor_down(out_, dy);
+    if (m.rows == Move::Rows::kCounted && dy < 0) ansi::cursor_up(out_, -dy);
+    if (m.rows == Move::Rows::kNewlines) {
+      for (int i = 0; i < dy; ++i) ansi::next_line(out_);
+      column = 0;
+    }
+    switch (m.along) {
+      case Move::Along::kNone: break;
+      case Move::Along::kForward: forward(y, column, x); break;
+      case Move::Along::kBack: ansi::cursor_back(out_, column - x); break;
+      case Move::Along::kBackspaces:
+        for (int i = x; i < column; ++i) ansi::backspace(out_);
+        break;
+      case Move::Along::kReturn:
+        ansi::carriage_return(out_);
+        forward(y, 0, x);
+        break;
+    }
   }
   term_.cursor_known = true;
   term_.row_only = false;
@@ -209,6 +264,17 @@ void Painter::set_attr(std::uint16_t wanted) {
   term_.attr = attr;
 }
 
+TerminalState Painter::after_glyph_at(int x) const {
+  TerminalState after = term_;
+  if (x + 1 < w_) {
+    after.x = x + 1;
+  } else {
+    after.cursor_known = false;
+    after.row_only = true;
+  }
+  return after;
+}
+
 void Painter::put_glyph(const Cell& c, int x, int y) {
   move_to(x, y);
   set_attr(c.attr);
@@ -219,34 +285,32 @@ void Painter::put_glyph(const Cell& c, int x, int y) {
     term_.autowrap_off = true;
   }
   append_glyph(c);
-  if (x + 1 < w_) {
-    term_.x = x + 1;
-  } else {
-    term_.cursor_known = false;
-    term_.row_only = true;
-  }
+  term_ = after_glyph_at(x);
 }
 
 // Changed blanks from x to last, all in one rendition: spaces, one space
 // repeated (REP), or an erase (ECH, or EL when the blanks reach the row's
 // end) in that rendition, which leaves the cells in its background only on
 // a terminal with back colour erase, and the terminal's default colours
-// everywhere. An erase leaves the cursor at x, so when more may follow on
-// the row a move back over the run is counted against it.
-void Painter::blank_run(int x, int last, bool to_row_end, int y, std::uint16_t attr) {
+// everywhere. An erase leaves the cursor at x, spaces and REP after the
+// run: each is counted with the move from there to the cell the drawing
+// goes on at.
+void Painter::blank_run(int x, int last, bool to_row_end, int y, std::uint16_t attr, Coord then) {
   const int n = last - x + 1;
   move_to(x, y);
   set_attr(attr);
   const int wrap = last + 1 == w_ && !term_.autowrap_off ? 5 : 0;
-  const int spaces = n + wrap;
+  const int after_run = then_cost(after_glyph_at(last), then);
+  const int after_erase = then_cost(term_, then);
+  const int spaces = n + wrap + after_run;
   const bool erases = caps_.back_color_erase || same_rendition(shown_attr(attr), kDefaultColours);
   // Only where no erase may be used, so that a terminal with back colour
   // erase gets the bytes it always got.
   const int repeat =
-      !erases && caps_.repeat_char && n > 1 ? 1 + counted_cost(n - 1) + wrap : kNever;
+      !erases && caps_.repeat_char && n > 1 ? 1 + counted_cost(n - 1) + wrap + after_run : kNever;
   int erase = kNever;
-  if (erases && to_row_end) erase = 3;
-  if (erases && !to_row_end && caps_.erase_chars) erase = counted_cost(n) + counted_cost(n);
+  if (erases && to_row_end) erase = 3 + after_erase;
+  if (erases && !to_row_end && caps_.erase_chars) erase = counted_cost(n) + after_erase;
   if (spaces <= repeat && spaces <= erase) {
     for (int i = x; i <= last; ++i) put_glyph(want(i, y), i, y);
   } else if (repeat <= erase) {
@@ -267,17 +331,12 @@ void Painter::repeated_blanks(int x, int last, int y) {
     term_.autowrap_off = true;
   }
   ansi::repeat_last(out_, last - x);
-  if (last + 1 < w_) {
-    term_.x = last + 1;
-  } else {
-    term_.cursor_known = false;
-    term_.row_only = true;
-  }
+  term_ = after_glyph_at(last);
 }
 
 // Row y up to column end: glyphs one by one, each stretch of blanks in one
 // rendition as a run.
-void Painter::row(int y, int end) {
+void Painter::row(int y, int end, Coord then) {
   int x = 0;
   while (x < end) {
     if (!changed(index(x, y))) {
@@ -297,7 +356,11 @@ void Painter::row(int y, int end) {
       if (!b.written || !is_blank(b) || !same_rendition(b.attr, c.attr)) break;
       if (changed(index(e, y))) last = e;
     }
-    blank_run(x, last, e == w_ && end == w_, y, c.attr);
+    const int next = last + 1 < end ? next_change(y, last + 1) : -1;
+    const Coord after = next >= 0 && next < end
+                            ? Coord{static_cast<std::int16_t>(next), static_cast<std::int16_t>(y)}
+                            : then;
+    blank_run(x, last, e == w_ && end == w_, y, c.attr, after);
     x = last + 1;
   }
 }
@@ -366,13 +429,59 @@ std::size_t blank_changes(const Painter& p, GridView wanted, std::span<const std
   return n;
 }
 
+// Rows with changes in the order they are drawn: first those whose
+// changes all take the rendition the terminal is in when they start, so
+// that it is left once, then the others top to bottom, the cursor's row
+// last, so that the update ends near the cursor and the rendition it
+// leaves is the one the next echo there will want.
+class RowOrder {
+ public:
+  RowOrder(const Painter& p, int height, int cursor_row, std::span<const std::uint8_t> rows,
+           const TerminalState& term)
+      : p_(p),
+        height_(height),
+        cursor_row_(cursor_row),
+        rows_(rows),
+        attr_known_(term.attr_known),
+        attr_(term.attr) {}
+
+  // The next row to draw, or -1 when all are drawn.
+  int next() {
+    for (; pass_ < kPasses; ++pass_, y_ = 0) {
+      while (y_ < height_) {
+        const int y = y_++;
+        if (in_pass(y)) return y;
+      }
+    }
+    return -1;
+  }
+
+ private:
+  static constexpr int kKeptPass = 0;
+  static constexpr int kCursorPass = 2;
+  static constexpr int kPasses = 3;
+
+  bool in_pass(int y) const {
+    if (!rows_.empty() && rows_[static_cast<std::size_t>(y)] == 0) return false;
+    if ((y == cursor_row_) != (pass_ == kCursorPass) || p_.next_change(y, 0) < 0) return false;
+    if (pass_ == kCursorPass) return true;
+    return (attr_known_ && p_.all_in_rendition(y, attr_)) == (pass_ == kKeptPass);
+  }
+
+  const Painter& p_;
+  int height_;
+  int cursor_row_;
+  std::span<const std::uint8_t> rows_;
+  bool attr_known_;
+  std::uint16_t attr_;
+  int pass_ = 0;
+  int y_ = 0;
+};
+
 }  // namespace
 
 std::size_t render_capacity(std::size_t cells) { return cells * kMostPerCell + kMostFraming; }
 
-// The rows are drawn top to bottom with the cursor's row last, so that the
-// update ends near the cursor and the rendition it leaves is the one the
-// next echo there will want.
 void render(GridView shown, GridView wanted, Coord cursor, TerminalState& term, std::string& out,
             std::span<const std::uint8_t> rows, const TerminalProfile& profile) {
   const std::size_t start = out.size();
@@ -392,17 +501,20 @@ void render(GridView shown, GridView wanted, Coord cursor, TerminalState& term, 
       if (whole) rows = {};
     }
   }
-  auto draw_row = [&](int y) {
-    if (!rows.empty() && rows[static_cast<std::size_t>(y)] == 0) return;
-    p.row(y, wanted.width);
-  };
-  for (int y = 0; y < wanted.height; ++y) {
-    if (y != cursor.Y) draw_row(y);
+  RowOrder order(p, wanted.height, cursor.Y, rows, term);
+  for (int y = order.next(); y >= 0;) {
+    const int after = order.next();
+    const Coord then = after >= 0 ? Coord{static_cast<std::int16_t>(p.next_change(after, 0)),
+                                          static_cast<std::int16_t>(after)}
+                                  : cursor;
+    p.row(y, wanted.width, then);
+    y = after;
   }
-  if (cursor.Y >= 0 && cursor.Y < wanted.height) draw_row(cursor.Y);
-  p.move_to(cursor.X, cursor.Y);
-  const Cell& at_cursor = p.want(cursor.X, cursor.Y);
-  if (out.size() > start && at_cursor.written) p.set_attr(at_cursor.attr);
+  if (cursor.X != kCursorLeft.X || cursor.Y != kCursorLeft.Y) {
+    p.move_to(cursor.X, cursor.Y);
+    const Cell& at_cursor = p.want(cursor.X, cursor.Y);
+    if (out.size() > start && at_cursor.written) p.set_attr(at_cursor.attr);
+  }
   if (out.size() - start > kOneReadBytes) {
     std::string hide;
     ansi::hide_cursor(hide);

@@ -51,9 +51,13 @@ struct TerminalProfile {
 // buffer reserved once never grows.
 std::size_t render_capacity(std::size_t cells);
 
+// The cursor render is given when the caller moves it elsewhere next (an
+// absolute move out of the drawing): it stays where the drawing ends.
+inline constexpr Coord kCursorLeft{-1, -1};
+
 // Appends to out: what makes the terminal show the cells of wanted that
 // differ from shown (never-written cells are skipped), then a cursor move to
-// the wanted cursor where needed. shown and wanted have the same size; only
+// the wanted cursor where needed (none for kCursorLeft). shown and wanted have the same size; only
 // the rows whose flag in rows is set are looked at (every row when rows is
 // empty). Appends nothing when the terminal already shows everything.
 void render(GridView shown, GridView wanted, Coord cursor, TerminalState& term, std::string& out,

@@ -1,9 +1,11 @@
 #include "platform/posix/charset/charset.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <locale.h>
 #include <stdlib.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,66 @@ TEST(Charset, ABytesThatStandsForNothingIsNoCharacter) {
   ASSERT_TRUE(set.open("CP1251"));
   EXPECT_EQ(set.byte_char(0x98), 0u);
   EXPECT_EQ(set.byte_char(0xC6), U'Ж');
+}
+
+// Each byte's character, converted alone here: what the set's byte table
+// must hold.
+char32_t alone(const char* set, int byte) {
+  const iconv_t cd = iconv_open("WCHAR_T", set);
+  char in = static_cast<char>(byte);
+  wchar_t out[2] = {};
+  char* inp = &in;
+  char* outp = reinterpret_cast<char*>(out);
+  std::size_t in_left = 1;
+  std::size_t out_left = sizeof out;
+  const std::size_t r = iconv(cd, &inp, &in_left, &outp, &out_left);
+  iconv(cd, nullptr, nullptr, &outp, &out_left);
+  iconv_close(cd);
+  const bool one = r != static_cast<std::size_t>(-1) && sizeof out - out_left == sizeof(wchar_t);
+  return one ? static_cast<char32_t>(out[0]) : 0;
+}
+
+struct WholeSetCase {
+  const char* set;
+  bool single_byte;
+};
+
+// Sets of one byte a character, ones with gaps, ones whose characters take
+// more bytes or shift states, and one that joins a letter with the accent
+// after it: the byte table holds what each byte alone gives, and the
+// glyphs encoded a page at a time are what each character alone gives.
+TEST(Charset, AWholeSetAtOnceIsWhatEachCharacterAloneGives) {
+  const WholeSetCase cases[] = {
+      {"KOI8-R", true},     {"CP1251", true},  {"CP866", true},        {"ISO-8859-5", true},
+      {"ISO-8859-1", true}, {"EUC-JP", false}, {"ISO-2022-JP", false}, {"TCVN5712-1", true},
+  };
+  for (const WholeSetCase& c : cases) {
+    SCOPED_TRACE(c.set);
+    Charset set;
+    ASSERT_TRUE(set.open(c.set));
+    EXPECT_EQ(set.single_byte(), c.single_byte);
+    if (c.single_byte) {
+      for (int b = 0; b < 256; ++b) {
+        EXPECT_EQ(set.byte_char(static_cast<std::uint8_t>(b)), alone(c.set, b)) << b;
+      }
+    }
+    std::vector<char32_t> chars;
+    for (int b = 0; b < 256; ++b) chars.push_back(cp866_to_unicode(static_cast<std::uint8_t>(b)));
+    chars.push_back(U'\x1B');    // encoded as the set has it, never sent as such
+    chars.push_back(U'\u1EA0');  // precomposed: two bytes in TCVN5712-1
+    for (char32_t more : {U'\u20AC', U'\uFFFD', U'\u0410', U'Z'}) chars.push_back(more);
+    std::vector<CharBytes> at_once(chars.size());
+    set.encode_all(std::span(chars).first(Charset::kMostAtOnce),
+                   std::span(at_once).first(Charset::kMostAtOnce));
+    set.encode_all(std::span(chars).subspan(Charset::kMostAtOnce),
+                   std::span(at_once).subspan(Charset::kMostAtOnce));
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      const CharBytes one = set.encode(chars[i]);
+      EXPECT_EQ(std::string(at_once[i].bytes.data(), at_once[i].size),
+                std::string(one.bytes.data(), one.size))
+          << "U+" << std::hex << static_cast<unsigned>(chars[i]);
+    }
+  }
 }
 
 struct DecodeCase {

@@ -230,6 +230,11 @@ int loop_child(const std::string& scenario) {
                : failed("the keys typed ahead did not all come, in order");
   if (presses(1, deadline) != "1") return failed("the key after the first wait is not 1");
   if (scenario == "loop-draw") return kAllWell;
+  if (scenario == "loop-moved") {
+    // A last change and a cursor placed elsewhere, then the exit.
+    if (!WriteConsoleOutputCharacterA(1, "C", 1, {5, 0}, &n)) return 54;
+    return SetConsoleCursorPosition(1, {7, 2}) ? kAllWell : 55;
+  }
   // A second wait with nothing changed.
   Sleep(60000);
   return presses(1, deadline) == "2" ? kAllWell : failed("the key after the second wait is not 2");
@@ -385,7 +390,9 @@ TEST(TerminalPty, LegacyTerminal) {
   // The queries and the cell in one write, then the cursor moved to where
   // the terminal reported it, nothing echoed, then, the cell being on the
   // bottom row, the cursor to a fresh row scrolled in below it (the line
-  // feed sent as CR LF by the terminal's output modes), then the exit reset.
+  // feed sent as CR LF by the terminal's output modes, after the colours
+  // are put back, since the terminal erases the new row in the colours of
+  // the moment), then the exit reset.
   EXPECT_EQ(child.after(kQueries), cell + "\x1b[5;10H" + "\x1b[m\x1b[12H\r\r\n" + kExitReset);
   EXPECT_EQ(child.mode_changes(), "");
 }
@@ -538,8 +545,21 @@ TEST(TerminalPty, PresentThenWait) {
     EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
     // Nothing between the cell and the end but the cursor put below it, on
     // row 4, and the reset: no drawing in a wait.
-    EXPECT_EQ(child.after(cell), std::string("\x1b[m\x1b[4H") + kExitReset);
+    EXPECT_EQ(child.after(cell), std::string("\x1b[4H") + kExitReset);
   }
+}
+
+// The exit draws the last change and then puts the cursor below the
+// drawing: the model's cursor, which would be left at once, is not drawn,
+// and the exit's reset takes the colours back with the rest.
+TEST(TerminalPty, TheExitDrawsTheLastChangeAndGoesStraightBelow) {
+  const std::string cell = "\x1b[3;4H\x1b[mB\x1b[H";
+  PtyChild child("loop-moved");
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.read_until(cell)) << child.got();
+  child.type("1");
+  EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
+  EXPECT_EQ(child.after(cell), std::string("\x1b[5CC\x1b[4H") + kExitReset);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/common/cp866.h"
+
 namespace platform::terminal {
 namespace {
 
@@ -169,6 +171,45 @@ TEST(Renderer, WritesExactlyTheBytesForEachChange) {
        {2, 0},
        at(2, 0, kCyan),
        "\x1b[K"},
+      {"a cell below in the cursor's column: CUD",
+       grid(20, 5),
+       grid(20, 5).put(5, 3, 'A'),
+       {6, 3},
+       at(5, 0),
+       "\x1b[3BA"},
+      {"a cell above in the cursor's column: CUU",
+       grid(20, 5),
+       grid(20, 5).put(5, 0, 'A'),
+       {6, 0},
+       at(5, 3),
+       "\x1b[3AA"},
+      {"one row down in the column: CUD, shorter than CR LF and the cells again",
+       grid(20, 2).text(0, 1, "ab"),
+       grid(20, 2).text(0, 1, "abC"),
+       {3, 1},
+       at(2, 0),
+       "\x1b[BC"},
+      {"back to near the row's start: CR and the cell before again",
+       grid(20, 1).text(0, 0, "a"),
+       grid(20, 1).text(0, 0, "aB"),
+       {2, 0},
+       at(10, 0),
+       "\raB"},
+      // The row in the rendition the terminal is in goes first; its blank
+      // tail is priced with the move to the row drawn next, not to the
+      // cursor.
+      {"a kept row first, its blanks priced with the way to the next row",
+       grid(20, 5).blank(0, 4).text(0, 2, "abcde", kCyan),
+       grid(20, 5).blank(0, 4).text(0, 2, "XY   ", kCyan).put(0, 0, 'Q'),
+       {2, 3},
+       at(10, 4, kCyan),
+       "\x1b[3HXY   \x1b[H\x1b[mQ\x1b[3B "},
+      {"blanks just before a change are spaces that end at it",
+       grid(10, 1).text(0, 0, "0123456789"),
+       grid(10, 1).text(0, 0, "012345   J"),
+       {6, 0},
+       kHome,
+       "\x1b[6C   \x1b[?7lJ\x1b[;7H"},
       {"a gap of one unchanged cell is sent again",
        grid(8, 1).text(0, 0, "abcde"),
        grid(8, 1).text(0, 0, "aXcYe"),
@@ -241,6 +282,19 @@ TEST(Renderer, TheLastColumnTurnsLineWrapOffOnce) {
   EXPECT_EQ(s.update(wanted, {9, 1}), "\x1b[9CB\r\n\x1b[9C");
 }
 
+// A cursor the caller moves away next is not moved to: it stays where the
+// drawing ends, and the rendition stays the drawing's.
+TEST(Renderer, ACursorLeftStaysWhereTheDrawingEnds) {
+  TerminalState term = kHome;
+  std::string out;
+  render(grid().view(), grid().put(1, 0, 'A', kCyan).view(), kCursorLeft, term, out);
+  EXPECT_EQ(out, "\x1b[C\x1b[37;46mA");
+  EXPECT_TRUE(term.cursor_known);
+  EXPECT_EQ(term.x, 2);
+  EXPECT_EQ(term.y, 0);
+  EXPECT_EQ(term.attr, kCyan);
+}
+
 TEST(Renderer, OnlyTheMarkedRowsAreLookedAt) {
   const Grid shown = grid(4, 3);
   const Grid wanted = grid(4, 3).put(0, 0, 'A').put(0, 2, 'C');
@@ -304,8 +358,8 @@ TEST(RendererProfiles, AColouredWindowIsWholeWithAndWithoutBackColourErase) {
   }
   wanted.text(6, 1, "7*8=", kCyan);
   const ProfileCase cases[] = {
-      {"bce: erases in the colour (today's bytes)", kXterm,
-       "    \x1b[37;46m\x1b[12X\x1b[3;5H\x1b[12X\x1b[2;5H  7*8=      \x1b[6D"},
+      {"bce: erases in the colour, down and up in the column", kXterm,
+       "    \x1b[37;46m\x1b[12X\x1b[2B\x1b[12X\x1b[A  7*8=\x1b[6X"},
       {"no bce, no ECH, no REP: spaces", kScreen,
        "    \x1b[37;46m            \x1b[3;5H            \x1b[2;5H  7*8=      \x1b[6D"},
       {"no bce, REP: one space repeated", kKitty,
@@ -393,6 +447,87 @@ TEST(RendererProfiles, WithoutColoursTheWindowsAreReverseVideoOrPlain) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace platform::terminal
+
+namespace platform::terminal {
+namespace {
+
+constexpr std::uint16_t kWindow = 0x37;   // the question window: light grey on cyan
+constexpr std::uint16_t kResults = 0x17;  // the results window: light grey on blue
+
+// Text put in code page 866, as the console driver writes it.
+Grid& say(Grid& g, int x, int y, std::u32string_view s, std::uint16_t attr) {
+  for (char32_t c : s) g.put(x++, y, static_cast<std::uint8_t>(unicode_to_cp866(c)), attr);
+  return g;
+}
+
+Grid& window(Grid& g, int top, int bottom, std::uint16_t attr) {
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = 29; x <= 49; ++x) g.put(x, y, ' ', attr);
+  }
+  return g;
+}
+
+// The drill's updates on an 80x25 terminal with back colour erase, one
+// after the other, each at the fewest bytes its cells take: the rows kept
+// in the rendition the terminal is in go first, moves up and down keep the
+// column, an erase leaves the cursor where the next drawing starts.
+TEST(Renderer, TheDrillsUpdatesTakeTheirFewestBytes) {
+  Grid screen = grid(80, 25).blank(0, 24);
+  say(screen, 0, 0, U"Ведите количество примеров 3", 7);
+  Session s{screen, at(28, 0)};
+
+  struct Step {
+    const char* name;
+    void (*change)(Grid&);
+    Coord cursor;
+    std::string bytes;
+  };
+  const Step steps[] = {
+      {"first example",
+       [](Grid& g) {
+         window(g, 4, 10, kWindow);
+         say(g, 34, 5, U"Чему равно", kWindow);
+         say(g, 36, 7, U"7*8=", kWindow);
+         say(g, 21, 13, U"Ответь и нажми Enter для нового примера", 7);
+       },
+       {40, 7},
+       "\x1b[14;22HОтветь и нажми Enter для нового примера"
+       "\x1b[5;30H\x1b[37;46m\x1b[21X\x1b[B     Чему равно\x1b[6X\x1b[7;30H\x1b[21X"
+       "\x1b[2B\x1b[21X\x1b[B\x1b[21X\x1b[B\x1b[21X\x1b[3A       7*8=\x1b[10X"},
+      {"a digit", [](Grid& g) { say(g, 40, 7, U"5", kWindow); }, {41, 7}, "5"},
+      {"another digit", [](Grid& g) { say(g, 41, 7, U"6", kWindow); }, {42, 7}, "6"},
+      {"verdict",
+       [](Grid& g) { say(g, 36, 9, U"Молодец", kWindow); },
+       {43, 9},
+       "\x1b[10;37HМолодец"},
+      {"steady example",
+       [](Grid& g) {
+         say(g, 36, 9, U"       ", kWindow);
+         say(g, 36, 7, U"6*4=  ", kWindow);
+       },
+       {40, 7},
+       "\x1b[7D\x1b[7X\x1b[2A6*4=  \b\b"},
+      {"results",
+       [](Grid& g) {
+         window(g, 15, 17, kResults);
+         say(g, 29, 15, U"Количество ошибок0", kResults);
+         say(g, 29, 16, U"Ваша оценка 5", kResults);
+       },
+       {42, 16},
+       "\x1b[16;30H\x1b[44mКоличество ошибок0   \x1b[18;30H\x1b[21X\x1b[AВаша оценка 5\x1b[8X"},
+  };
+  std::size_t total = 0;
+  for (const Step& step : steps) {
+    step.change(screen);
+    const std::string out = s.update(screen, step.cursor);
+    EXPECT_EQ(out, step.bytes) << step.name;
+    total += out.size();
+  }
+  EXPECT_EQ(total, 183u + 1 + 1 + 22 + 20 + 93);
 }
 
 }  // namespace
