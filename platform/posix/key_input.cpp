@@ -13,6 +13,7 @@
 
 #include "platform/model/model_console.h"
 #include "platform/posix/screen/terminal.h"
+#include "platform/posix/screen/way_out.h"
 #include "platform/posix/system/error_numbers.h"
 #include "platform/posix/system/wake_pipe.h"
 
@@ -33,9 +34,10 @@ std::uint32_t now_ms() {
 
 // True when a read will not block: bytes are there, or the other side has
 // gone (the read then reports the end). A signal ends the wait early, and so
-// does the terminal's wake pipe.
-bool wait_readable(std::uint32_t wait_ms) {
-  struct pollfd pfd[2] = {{kIn, POLLIN, 0}, {wake_pipe_fd(), POLLIN, 0}};
+// does the terminal's wake pipe. With read_input false, standard input is
+// left out.
+bool wait_readable(std::uint32_t wait_ms, bool read_input = true) {
+  struct pollfd pfd[2] = {{read_input ? kIn : -1, POLLIN, 0}, {wake_pipe_fd(), POLLIN, 0}};
   const int timeout =
       wait_ms == kWaitForInput ? -1 : static_cast<int>(std::min<std::uint32_t>(wait_ms, 1u << 30));
   // Without a wake pipe its descriptor is -1, which poll leaves out.
@@ -118,15 +120,41 @@ void KeyInput::read_terminal() {
   decoder_.feed(std::span(buffer.data(), got), now_ms());
 }
 
-// How long a wait may last: a held ESC is decided at its deadline.
+// How long a wait may last: a held ESC is decided at its deadline, which
+// the answers' deadline brings forward.
 std::uint32_t KeyInput::terminal_wait(std::uint32_t wait_ms, std::uint32_t now) const {
-  const std::optional<std::uint32_t> deadline = decoder_.deadline();
+  std::optional<std::uint32_t> deadline = decoder_.deadline();
   if (!deadline) return wait_ms;
+  if (answers_late_ && static_cast<std::int32_t>(answers_deadline_ - *deadline) < 0) {
+    deadline = answers_deadline_;
+  }
   const auto left = static_cast<std::int32_t>(*deadline - now);
   return left <= 0 ? 0 : std::min(wait_ms, static_cast<std::uint32_t>(left));
 }
 
+// The answers are on their way: CSI r;c R is a cursor report, not
+// Shift+F3, and DCS > | is the terminal's name, not Alt+P.
+void KeyInput::answers_asked() {
+  decoder_.expect_cursor_report(true);
+  decoder_.expect_version_reply(true);
+  decoder_.expect_answers(true);
+  answers_late_ = true;
+  answers_deadline_ = now_ms() + kAnswersDeadlineMs;
+}
+
+// The cursor's and the version's answers are still told from keys: only
+// the long wait of a held sequence ends.
+void KeyInput::give_up_late_answers(std::uint32_t now) {
+  if (!answers_late_ || static_cast<std::int32_t>(now - answers_deadline_) < 0) return;
+  answers_late_ = false;
+  decoder_.expect_answers(false);
+  set_answers_owed(false);
+}
+
+void KeyInput::wait_away(std::uint32_t wait_ms) { wait_readable(wait_ms, false); }
+
 void KeyInput::pump_terminal(std::uint32_t wait_ms) {
+  give_up_late_answers(now_ms());
   decoder_.expire(now_ms());
   const std::uint32_t wait = input_.empty() ? terminal_wait(wait_ms, now_ms()) : 0;
   if (wait_readable(wait)) read_terminal();

@@ -67,6 +67,13 @@ class Terminal {
   // as a byte, reads that return at once. Put back by restore. False when
   // standard input is no terminal.
   bool enter_key_mode();
+  // The terminal is not the program's now: given back for a stop, or not
+  // taken yet in the background. Nothing may be read from it meanwhile.
+  bool away() const { return key_mode_ && suspended_; }
+  // The start-up queries went out with the last flush; told once.
+  bool take_queries_sent() { return std::exchange(queries_sent_, false); }
+  // The primary attributes came in: no answer is still to come.
+  void take_attributes_answer();
   // The bytes typed before the key mode whose Enter the terminal's line
   // handling made a line feed (CR to NL); taken once.
   std::size_t take_typed_ahead() { return std::exchange(typed_ahead_, 0); }
@@ -96,15 +103,23 @@ class Terminal {
   // is still known.
   void forget_state();
   void write_update();
-  // The cursor to column 1 of the first row below every cell drawn that is
-  // not a blank in the default colours; a line feed on the bottom row
-  // scrolls one in.
+  // The start-up queries go out with the next flush (once).
+  void ask();
+  // The cursor to below the drawing, now, and for the way out.
   void leave_drawing();
+  int row_below() const;
+  void leave_bytes(std::string& out) const;
+  void publish_below();
+  // Text written through: the way out only ends its line.
+  void publish_left();
 
   bool started_ = false;
   bool key_mode_ = false;
   std::size_t typed_ahead_ = 0;
-  bool suspended_ = false;  // put back for a stop, not taken again yet
+  bool suspended_ = false;  // put back for a stop, or never taken, not taken (again) yet
+  bool asked_ = false;           // the start-up queries are made
+  bool queries_pending_ = false;  // ... and go out with the next flush
+  bool queries_sent_ = false;     // ... went out, not told yet
   bool drawn_ = false;      // a flush has moved the terminal's cursor
   bool charset_taken_ = false;
   bool left_ = false;            // the cursor left the drawing for text written through
@@ -115,6 +130,11 @@ class Terminal {
   unsigned kitty_flags_ = 0;
   // What the terminal shows, one cell per terminal cell.
   std::vector<Cell> shown_;
+  // Per row of shown_, whether it shows something (see drawn_rows.h).
+  std::vector<std::uint8_t> row_shows_;
+  // The row below the drawing the way out's bytes were made for.
+  static constexpr int kNoneBelow = -2;
+  int published_below_ = kNoneBelow;
   // The model's cells in view_ when that is not the whole model, or when
   // the terminal was erased (a never-written cell is then a blank).
   std::vector<Cell> wanted_;
