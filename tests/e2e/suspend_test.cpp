@@ -13,29 +13,13 @@
 
 #include "tests/e2e/drill_screen.h"
 #include "tests/e2e/keys.h"
+#include "tests/e2e/process_usage.h"
 #include "tests/e2e/pty_session.h"
 
 namespace e2e {
 namespace {
 
 using keys::kEnter;
-
-// The state letter of /proc/<pid>/stat: 'T' while stopped.
-char process_state(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t paren = line.rfind(')');
-  return paren != std::string::npos && paren + 2 < line.size() ? line[paren + 2] : '?';
-}
-
-bool wait_state(pid_t pid, char state) {
-  for (int i = 0; i < 500; ++i) {
-    if (process_state(pid) == state) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
 
 bool example_drawn(const VtermScreen& s) {
   return text_at(s, 35, 6, kHeading) && s.text(38, 8, 1) == "*" && s.text(40, 8, 1) == "=" &&
