@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -106,6 +107,22 @@ std::string program_transcript(const PtySession& session) {
   return t;
 }
 
+// The row after the lowest one that shows something (text, or a colour of
+// its own); 1 when nothing is shown.
+int row_below_drawing(const VtermScreen& s) {
+  for (int row = s.rows(); row >= 1; --row) {
+    for (int col = 1; col <= s.cols(); ++col) {
+      const Cell c = s.cell(col, row);
+      if (c.text != " " || c.bg != Colour{} || c.reverse) return row + 1;
+    }
+  }
+  return 1;
+}
+
+// Beyond this many cells the screen is not searched (a terminal larger than
+// the console's coordinates).
+constexpr long kMostSearchedCells = 1000000;
+
 void expect_left_as_found(PtySession& session, const ExitStatus& expected) {
   const auto status = session.wait_exit();
   ASSERT_TRUE(status.has_value()) << "still running\n" << session.describe();
@@ -114,6 +131,13 @@ void expect_left_as_found(PtySession& session, const ExitStatus& expected) {
       << session.describe();
   EXPECT_EQ(mode_changes(session.modes_at_start(), session.modes()), "");
   EXPECT_EQ(modes_left_changed(program_transcript(session)), "") << session.describe();
+  // A death by a signal too leaves the shell's prompt below the drawing.
+  const VtermScreen& s = session.screen();
+  if (!expected.exited && static_cast<long>(s.cols()) * s.rows() <= kMostSearchedCells) {
+    EXPECT_TRUE(cursor_at(s, 1, std::min(row_below_drawing(s), s.rows())))
+        << "the cursor below the drawing\n"
+        << session.describe();
+  }
 }
 
 bool cyan_at(const VtermScreen& s, int col, int row) {
