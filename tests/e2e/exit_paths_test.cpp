@@ -80,6 +80,9 @@ std::string modes_left_changed(std::string_view transcript) {
   return problems;
 }
 
+// The last bytes of every way out.
+constexpr std::string_view terminal_reset = "\x1b[0m\x1b[?25h\x1b[?7h\x1b>";
+
 bool same_end(const ExitStatus& a, const ExitStatus& b) {
   return a.exited == b.exited && (a.exited ? a.code == b.code : a.signal == b.signal);
 }
@@ -131,6 +134,9 @@ void expect_left_as_found(PtySession& session, const ExitStatus& expected) {
       << session.describe();
   EXPECT_EQ(mode_changes(session.modes_at_start(), session.modes()), "");
   EXPECT_EQ(modes_left_changed(program_transcript(session)), "") << session.describe();
+  // Every answer of the terminal has been given before the signal or the
+  // keys: one the program left behind is there for the shell to read.
+  EXPECT_EQ(session.unread_input(), 0) << "left for the shell";
   // A death by a signal too leaves the shell's prompt below the drawing.
   const VtermScreen& s = session.screen();
   if (!expected.exited && static_cast<long>(s.cols()) * s.rows() <= kMostSearchedCells) {
@@ -196,6 +202,45 @@ TEST_P(DrillWayOut, LeavesTheTerminalAsFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drill, DrillWayOut, ::testing::ValuesIn(kDrillWaysOut),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A terminal whose answers come only once the program's way out has begun
+// (its reset written), as over a slow link when the program ends at once:
+// they are taken before the terminal's modes go back, so nothing of them is
+// echoed after the reset or left for the shell.
+class LateAnswersWayOut : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(LateAnswersWayOut, NothingOfThemIsEchoedOrLeft) {
+  E2E_SKIP_UNDER_WINE("the terminal and its modes are Wine's console's");
+  const WayOut& way = GetParam();
+  SessionOptions options;
+  options.answers_after = terminal_reset;
+  PtySession session(TABLEDRILL_EXE, options);
+  ASSERT_EQ(session.error(), "");
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return s.text(1, 1, 27) == kPrompt; }))
+      << session.describe();
+  EXPECT_FALSE(session.answers_delivered()) << "the answers are held";
+  if (way.signal != 0) {
+    session.send_signal(way.signal);
+  } else {
+    session.send(way.keys);
+  }
+  expect_left_as_found(session, way.expected);
+  EXPECT_TRUE(session.answers_delivered()) << "the answers came after the reset";
+  const std::string t = session.transcript();
+  const std::size_t reset = t.rfind(terminal_reset);
+  ASSERT_NE(reset, std::string::npos);
+  EXPECT_EQ(t.find('[', reset + terminal_reset.size()), std::string::npos)
+      << "echoed after the reset\n" << session.describe();
+}
+
+const WayOut kLateWaysOut[] = {
+    {"Sigterm", false, SIGTERM, nullptr, killed_by(SIGTERM)},
+    {"CtrlC", false, 0, keys::kCtrlC, killed_by(SIGINT)},
+    {"NormalEnd", false, 0, "0\r\r", exit_code(0)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Drill, LateAnswersWayOut, ::testing::ValuesIn(kLateWaysOut),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The paths real use takes: an odd standard input, every signal that ends a
