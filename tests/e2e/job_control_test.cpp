@@ -38,34 +38,54 @@ struct Step {
 
 struct Order {
   const char* name;
-  const char* setup;       // shell commands before the drill, on its line
-  const char* start;       // how the drill is started: "" (foreground) or " &"
+  const char* setup;        // shell commands before the drill, on its line
+  const char* start;        // how the drill is started: "" (foreground) or " &"
   std::vector<Step> steps;  // once the drill shows an example
 };
 
 const Order kOrders[] = {
-    {"StopBgFg", "", "", {{"\x1a", Where::kStopped}, {"bg", Where::kBackground},
-                          {"fg", Where::kForeground}}},
+    {"StopBgFg",
+     "",
+     "",
+     {{"\x1a", Where::kStopped}, {"bg", Where::kBackground}, {"fg", Where::kForeground}}},
     {"BackgroundStartThenFg", "", " &", {}},
-    {"BackgroundStartThenStopAndFg", "", " &",
+    {"BackgroundStartThenStopAndFg",
+     "",
+     " &",
      {{"\x1a", Where::kStopped}, {"fg", Where::kForeground}}},
-    {"BgThenKillCont", "", "",
-     {{"\x1a", Where::kStopped}, {"bg", Where::kBackground}, {"kill -CONT %1", Where::kBackground},
+    {"BgThenKillCont",
+     "",
+     "",
+     {{"\x1a", Where::kStopped},
+      {"bg", Where::kBackground},
+      {"kill -CONT %1", Where::kBackground},
       {"fg", Where::kForeground}}},
-    {"StoppedAndContinuedInTheBackground", "", "",
-     {{"\x1a", Where::kStopped}, {"bg", Where::kBackground}, {"kill -STOP %1", Where::kStopped},
-      {"bg", Where::kBackground}, {"kill -TSTP %1", Where::kStopped},
-      {"kill -CONT %1", Where::kBackground}, {"kill -CONT %1", Where::kBackground},
+    {"StoppedAndContinuedInTheBackground",
+     "",
+     "",
+     {{"\x1a", Where::kStopped},
+      {"bg", Where::kBackground},
+      {"kill -STOP %1", Where::kStopped},
+      {"bg", Where::kBackground},
+      {"kill -TSTP %1", Where::kStopped},
+      {"kill -CONT %1", Where::kBackground},
+      {"kill -CONT %1", Where::kBackground},
       {"fg", Where::kForeground}}},
-    {"StopTwice", "", "",
-     {{"\x1a", Where::kStopped}, {"fg", Where::kForeground}, {"\x1b[122;5u", Where::kStopped},
+    {"StopTwice",
+     "",
+     "",
+     {{"\x1a", Where::kStopped},
+      {"fg", Where::kForeground},
+      {"\x1b[122;5u", Where::kStopped},
       {"fg", Where::kForeground}}},
     // With SIGTTOU ignored a change of the modes in the background is not
     // stopped by the terminal: the shell would read with the drill's modes.
     {"BackgroundStartWithSigttouIgnored", "trap '' TTOU; ", " &", {}},
     // A drill started to ignore SIGTSTP stays in the foreground on Ctrl+Z,
     // as a byte and as a kitty key.
-    {"CtrlZIgnored", "trap '' TSTP; ", "",
+    {"CtrlZIgnored",
+     "trap '' TSTP; ",
+     "",
      {{"\x1a", Where::kForeground}, {"\x1b[122;5u", Where::kForeground}}},
 };
 
@@ -168,7 +188,8 @@ TEST_P(JobControl, TheTerminalIsTheDrillsOnlyInTheForeground) {
         ASSERT_TRUE(session.wait_for([&](const VtermScreen& s) {
           return example_drawn(s) && text_at(s, 41, 8, shown) &&
                  cursor_at(s, 41 + columns_of(shown), 8);
-        })) << "drawn whole again\n" << session.describe();
+        })) << "drawn whole again\n"
+            << session.describe();
       } else {
         session.wait_for([](const VtermScreen&) { return false; }, milliseconds(300));
         EXPECT_EQ(process_state(drill), 'S');

@@ -43,7 +43,9 @@ int left_ms(std::int64_t deadline) noexcept {
 // Waits for fd to be ready for events until the deadline; false at it.
 bool wait_ready(int fd, short events, std::int64_t deadline) noexcept {
   for (;;) {
-    struct pollfd p {fd, events, 0};
+    struct pollfd p {
+      fd, events, 0
+    };
     const int ready = poll(&p, 1, left_ms(deadline));
     if (ready > 0) return true;
     if (ready == 0 || errno != EINTR || left_ms(deadline) == 0) return false;
