@@ -116,11 +116,11 @@ class Terminal {
   bool started_ = false;
   bool key_mode_ = false;
   std::size_t typed_ahead_ = 0;
-  bool suspended_ = false;  // put back for a stop, or never taken, not taken (again) yet
-  bool asked_ = false;           // the start-up queries are made
+  bool suspended_ = false;        // put back for a stop, or never taken, not taken (again) yet
+  bool asked_ = false;            // the start-up queries are made
   bool queries_pending_ = false;  // ... and go out with the next flush
   bool queries_sent_ = false;     // ... went out, not told yet
-  bool drawn_ = false;      // a flush has moved the terminal's cursor
+  bool drawn_ = false;            // a flush has moved the terminal's cursor
   bool charset_taken_ = false;
   bool left_ = false;            // the cursor left the drawing for text written through
   bool line_open_ = false;       // that text did not end with a line feed
