@@ -31,11 +31,13 @@ void add_system_folders(std::vector<std::string>& folders) {
   for (const char* f : kSystemFolders) folders.emplace_back(f);
 }
 
-// The whole file, or nothing when it cannot be read (a folder of that
-// name, say); a file larger than an entry can be is read no further than
-// that.
+// The whole file, or nothing when it cannot be read or is no regular file
+// (a folder of that name, say); a file larger than an entry can be is read
+// no further than that. Opened without waiting and without becoming the
+// controlling terminal: a FIFO or a device there is looked at, never
+// waited on.
 std::optional<std::vector<std::uint8_t>> read_file(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
