@@ -178,6 +178,7 @@ void PtySession::reap(bool block) {
 }
 
 bool PtySession::drain() {
+  if (paused_) return false;
   pass_due_reply();
   bool got_any = false;
   char buf[4096];

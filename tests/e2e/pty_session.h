@@ -106,6 +106,9 @@ class PtySession {
   // foreground process group is its own).
   pid_t program_pid() const;
   void resize(int cols, int rows);
+  // While paused, nothing the program writes is read: the terminal takes
+  // nothing, as a stalled link or a terminal stopped by flow control.
+  void pause_reading(bool paused) { paused_ = paused; }
   // The same for a terminal that forgets what it showed when it is resized:
   // the emulator is reset before the program hears of the new size, so only
   // a redraw brings anything back.
@@ -149,6 +152,7 @@ class PtySession {
   std::string replies_;  // answers not passed on yet (with a gap, or held)
   std::chrono::steady_clock::time_point next_reply_{};
   bool await_key_mode_ = false;
+  bool paused_ = false;
 };
 
 // One line per terminal mode field that differs; empty when they are equal.
