@@ -121,6 +121,46 @@ TEST(Wire, ATerminalThatNeverAnswersGetsThePromptAtOnce) {
   expect_clean_exit(session);
 }
 
+// A terminal that never answers: once the answers are given up on, Escape
+// clears the reply at its own timeout (not at the wait for a split
+// answer, two seconds); the answers, should they come after all, are still
+// taken as answers, and nothing of them lands in the reply.
+TEST(Wire, ASilentTerminalsEscapeActsAtItsTimeoutAndLateAnswersAreNoKeys) {
+  constexpr milliseconds kPastTheAnswersDeadline{1300};
+  // Far less than the two seconds a held answer waits, far more than the
+  // escape timeout.
+  constexpr milliseconds kWellBeforeTheAnswerWait{1200};
+  SessionOptions options;
+  options.answers = false;
+  PtySession session(TABLEDRILL_EXE, options);
+  ASSERT_TRUE(session.wait_for(prompt_shown)) << session.describe();
+  session.send(std::string("1") + kEnter);
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return product_on(s).has_value(); }))
+      << session.describe();
+  session.send("12");
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) {
+    return s.text(kAnswerCol, kAnswerRow, 2) == "12";
+  })) << session.describe();
+  session.wait_for([](const VtermScreen&) { return false; }, kPastTheAnswersDeadline);
+  session.send(keys::kEscape);
+  EXPECT_TRUE(session.wait_for(
+      [](const VtermScreen& s) {
+        return s.text(kAnswerCol, kAnswerRow, 2) == "  " && cursor_at(s, kAnswerCol, kAnswerRow);
+      },
+      kWellBeforeTheAnswerWait))
+      << "cleared at the escape timeout\n"
+      << session.describe();
+  session.send("5");
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) {
+    return s.text(kAnswerCol, kAnswerRow, 1) == "5";
+  })) << session.describe();
+  // Every answer the drill asks for, come at last.
+  session.send("\x1b[?0u\x1b[1;1R\x1bP>|xterm(380)\x1b\\\x1b[>41;380;0c\x1b[?64;1;2c");
+  session.wait_for([](const VtermScreen&) { return false; }, milliseconds{300});
+  EXPECT_EQ(session.screen().text(kAnswerCol, kAnswerRow, 8), "5       ") << session.describe();
+  EXPECT_TRUE(cursor_at(session.screen(), kAnswerCol + 1, kAnswerRow)) << session.describe();
+}
+
 // kitty keys: Alt, keypad digits, as the protocol with flags 27 sends them.
 std::string kitty_alt_keypad(const std::string& digits) {
   constexpr int kLeftAlt = 57443;
