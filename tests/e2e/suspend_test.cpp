@@ -9,6 +9,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "tests/e2e/drill_screen.h"
@@ -114,6 +115,41 @@ TEST_P(Suspend, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   })) << session.describe();
   session.send(kEnter);
   expect_clean_exit(session);
+}
+
+std::size_t count_of(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A continue with no stop before it (after a SIGSTOP, say, or sent by
+// mistake) takes the key mode and draws the screen again, but pushes the
+// keyboard flags no second time: the one pop at the exit leaves the
+// terminal's own flags.
+TEST(Suspend, AContinueWithoutAStopPushesTheKeyboardFlagsNoSecondTime) {
+  constexpr std::string_view kKittyPush = "\x1b[>27u";
+  constexpr std::string_view kKittyPop = "\x1b[<u";
+  SessionOptions options;
+  options.answers = false;
+  PtySession session(TABLEDRILL_EXE, options);
+  ASSERT_EQ(session.error(), "");
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return text_at(s, 1, 1, kPrompt); }))
+      << session.describe();
+  session.send("\x1b[?0u");  // the terminal speaks the kitty protocol
+  ASSERT_TRUE(session.wait_for([&](const VtermScreen&) {
+    return session.transcript().find(kKittyPush) != std::string::npos;
+  })) << session.describe();
+  session.resize_and_clear(80, 25);
+  kill(session.program_pid(), SIGCONT);
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) {
+    return text_at(s, 1, 1, kPrompt) && cursor_at(s, 28, 1);
+  })) << "drawn again\n"
+      << session.describe();
+  EXPECT_EQ(count_of(session.transcript(), kKittyPush), 1u) << session.describe();
+  session.send("0\r\r");
+  expect_clean_exit(session);
+  EXPECT_EQ(count_of(session.transcript(), kKittyPop), 1u) << session.describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Suspend, Suspend, ::testing::ValuesIn(kStops),
