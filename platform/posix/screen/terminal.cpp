@@ -191,7 +191,8 @@ void Terminal::start(ScreenModel& model) {
   wake_pipe_open();
   enter_key_mode();
   g_screen_changed.store(true);
-  g_terminal_changed.store(true);
+  // Away in the background, the terminal is changed only once it is taken.
+  if (!away()) g_terminal_changed.store(true);
   struct sigaction sa {};
   sa.sa_handler = on_resize;
   sigemptyset(&sa.sa_mask);
