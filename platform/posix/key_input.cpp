@@ -32,28 +32,38 @@ std::uint32_t now_ms() {
                                     static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u);
 }
 
-// True when a read will not block: bytes are there, or the other side has
+// What a read of standard input will find, once the wait is over.
+enum class Ready { kNothing, kInput, kHungUp };
+
+// Whether a read will not block: bytes are there, or the other side has
 // gone (the read then reports the end). A signal ends the wait early, and so
 // does the terminal's wake pipe. With read_input false, standard input is
 // left out.
-bool wait_readable(std::uint32_t wait_ms, bool read_input = true) {
+Ready wait_readable(std::uint32_t wait_ms, bool read_input = true) {
   struct pollfd pfd[2] = {{read_input ? kIn : -1, POLLIN, 0}, {wake_pipe_fd(), POLLIN, 0}};
   const int timeout =
       wait_ms == kWaitForInput ? -1 : static_cast<int>(std::min<std::uint32_t>(wait_ms, 1u << 30));
   // Without a wake pipe its descriptor is -1, which poll leaves out.
   const int ready = poll(pfd, 2, timeout);
   if (ready > 0 && pfd[1].revents != 0) wake_pipe_drain();
-  return ready > 0 && pfd[0].revents != 0;
+  if (ready <= 0 || pfd[0].revents == 0) return Ready::kNothing;
+  return (pfd[0].revents & (POLLHUP | POLLERR)) != 0 ? Ready::kHungUp : Ready::kInput;
 }
 
 // One read; at the end of the input (end of file, a hang-up) or a failure
 // other than an interruption the input ends, a failure with its error: a
 // standard input that cannot be read (closed, a directory) is no empty one.
-void read_some(InputQueue& input, std::uint8_t* buffer, std::size_t count, std::size_t& got) {
+// A terminal in key mode reads nothing without waiting when no byte is
+// there, which is no end unless it has hung up: the terminal can say it has
+// a byte and then have none, after a change of its modes by the shell.
+void read_some(InputQueue& input, std::uint8_t* buffer, std::size_t count, std::size_t& got,
+               bool nothing_ends = true) {
   got = 0;
   const ssize_t n = read(kIn, buffer, count);
   if (n > 0) {
     got = static_cast<std::size_t>(n);
+  } else if (n == 0 && !nothing_ends) {
+    return;
   } else if (n == 0 || errno == EIO) {
     input.end(kErrorHandleEof);
   } else if (errno != EINTR && errno != EAGAIN) {
@@ -95,7 +105,7 @@ void KeyInput::key(const InputRecord& record) {
 
 void KeyInput::pump_redirected(std::uint32_t wait_ms) {
   const std::size_t want = input_.redirected_room();
-  if (want == 0 || !wait_readable(input_.empty() ? wait_ms : 0)) return;
+  if (want == 0 || wait_readable(input_.empty() ? wait_ms : 0) == Ready::kNothing) return;
   std::array<std::uint8_t, InputQueue::kReadChunk> buffer;
   std::size_t got = 0;
   read_some(input_, buffer.data(), want, got);
@@ -107,13 +117,13 @@ void KeyInput::pump_redirected(std::uint32_t wait_ms) {
 // decides), so the decoder takes every byte read and nothing is kept
 // between the read and the queue. With the queue full nothing is read:
 // the bytes wait in the terminal.
-void KeyInput::read_terminal() {
+void KeyInput::read_terminal(bool hung_up) {
   const std::size_t steps = input_.room() / terminal::KeyDecoder::kRecordsPerStep;
   const std::size_t want = std::min(kReadChunk, steps > 0 ? steps - 1 : 0);
   if (want == 0) return;
   std::array<std::uint8_t, kReadChunk> buffer;
   std::size_t got = 0;
-  read_some(input_, buffer.data(), want, got);
+  read_some(input_, buffer.data(), want, got, hung_up);
   for (std::size_t i = 0; i < got && typed_ahead_ > 0; ++i, --typed_ahead_) {
     if (buffer[i] == kLineFeed) buffer[i] = kCarriageReturn;
   }
@@ -157,7 +167,8 @@ void KeyInput::pump_terminal(std::uint32_t wait_ms) {
   give_up_late_answers(now_ms());
   decoder_.expire(now_ms());
   const std::uint32_t wait = input_.empty() ? terminal_wait(wait_ms, now_ms()) : 0;
-  if (wait_readable(wait)) read_terminal();
+  const Ready ready = wait_readable(wait);
+  if (ready != Ready::kNothing) read_terminal(ready == Ready::kHungUp);
   decoder_.expire(now_ms());
 }
 

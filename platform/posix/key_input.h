@@ -45,7 +45,7 @@ class KeyInput final : terminal::KeySink {
  private:
   std::size_t room() const override { return input_.room(); }
   void key(const InputRecord& record) override;
-  void read_terminal();
+  void read_terminal(bool hung_up);
   std::uint32_t terminal_wait(std::uint32_t wait_ms, std::uint32_t now) const;
   void give_up_late_answers(std::uint32_t now);
 

@@ -184,7 +184,8 @@ TEST_P(JobControl, TheTerminalIsTheDrillsOnlyInTheForeground) {
     if (step.then == Where::kForeground) {
       if (!at_drill) {
         const std::string shown = last_fg ? reply : "";
-        ASSERT_TRUE(wait_state(drill, 'S')) << "state " << process_state(drill);
+        ASSERT_TRUE(wait_state(drill, 'S')) << "state " << process_state(drill) << "\n"
+                                                   << session.describe();
         ASSERT_TRUE(session.wait_for([&](const VtermScreen& s) {
           return example_drawn(s) && text_at(s, 41, 8, shown) &&
                  cursor_at(s, 41 + columns_of(shown), 8);
