@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace platform::posix {
@@ -75,17 +77,19 @@ struct Pipe {
 
 TEST(WriteBounded, WritesWhatFitsAndGivesUpOnAReaderThatTakesNothing) {
   Pipe p;
+  // The descriptor's flags are shared with the shell: they stay as they were.
+  const int flags = fcntl(p.fds[1], F_GETFL);
+  ASSERT_EQ(flags & O_NONBLOCK, 0);
   EXPECT_TRUE(write_bounded(p.fds[1], "reset"));
   EXPECT_EQ(p.read_all(), "reset");
+  EXPECT_EQ(fcntl(p.fds[1], F_GETFL), flags);
   // Fill the pipe: nobody reads it any more.
-  const int flags = fcntl(p.fds[1], F_GETFL);
   fcntl(p.fds[1], F_SETFL, flags | O_NONBLOCK);
   const std::string block(4096, 'x');
   while (write(p.fds[1], block.data(), block.size()) > 0) {
   }
   fcntl(p.fds[1], F_SETFL, flags);
   EXPECT_FALSE(write_bounded(p.fds[1], "reset"));
-  // The descriptor's flags, shared with the shell, are as they were.
   EXPECT_EQ(fcntl(p.fds[1], F_GETFL), flags);
 }
 
@@ -93,22 +97,36 @@ struct OwedCase {
   const char* name;
   bool owed;
   std::string waiting;  // in the terminal when the way out begins
+  std::string later;    // written a little later, while an answer is owed
   std::string left;     // still there after it
 };
 
+// What comes after the primary attributes' answer is no answer: the wait
+// ends with it and leaves the rest (a key typed after it) alone.
+constexpr std::chrono::milliseconds kLater{100};
+
 TEST(OwedAnswers, TakenUpToThePrimaryAttributesOnlyWhileOwed) {
   const OwedCase cases[] = {
-      {"owed: every answer taken", true, "\x1b[1;1R\x1b[>0;10;1c\x1b[?62;22c", ""},
-      {"owed, the end never comes: all taken, then the wait ends", true, "\x1b[1;1R", ""},
-      {"owed, nothing comes: the wait ends", true, "", ""},
-      {"nothing owed: nothing read", false, "typed", "typed"},
+      {"owed: every answer taken", true, "\x1b[1;1R\x1b[>0;10;1c\x1b[?62;22c", "", ""},
+      {"owed: a key after the end is left", true, "\x1b[1;1R\x1b[?62;22c", "5", "5"},
+      {"owed: the end in two pieces, waited for", true, "\x1b[1;1R\x1b[?6", "2;22c", ""},
+      {"owed, the end never comes: all taken, then the wait ends", true, "\x1b[1;1R", "5", ""},
+      {"owed, nothing comes: the wait ends", true, "", "", ""},
+      {"nothing owed: nothing read", false, "typed", "", "typed"},
   };
   for (const OwedCase& c : cases) {
     Pipe p;
     ASSERT_EQ(write(p.fds[1], c.waiting.data(), c.waiting.size()),
               static_cast<ssize_t>(c.waiting.size()));
+    std::thread writer([&] {
+      std::this_thread::sleep_for(kLater);
+      if (!c.later.empty()) {
+        EXPECT_GT(write(p.fds[1], c.later.data(), c.later.size()), 0);
+      }
+    });
     set_answers_owed(c.owed);
     take_owed_answers(p.fds[0]);
+    writer.join();
     EXPECT_FALSE(answers_owed()) << c.name;
     EXPECT_EQ(p.read_all(), c.left) << c.name;
   }
