@@ -41,6 +41,10 @@ struct Order {
   const char* setup;        // shell commands before the drill, on its line
   const char* start;        // how the drill is started: "" (foreground) or " &"
   std::vector<Step> steps;  // once the drill shows an example
+  // The shell reads its lines through its line editor (in a mode of its
+  // own), or through the terminal's line mode, which makes the Enter typed
+  // with fg a line feed.
+  bool editing = true;
 };
 
 const Order kOrders[] = {
@@ -81,6 +85,9 @@ const Order kOrders[] = {
     // With SIGTTOU ignored a change of the modes in the background is not
     // stopped by the terminal: the shell would read with the drill's modes.
     {"BackgroundStartWithSigttouIgnored", "trap '' TTOU; ", " &", {}},
+    {"StopAndFgWithoutLineEditing", "", "", {{"\x1a", Where::kStopped}, {"fg", Where::kForeground}},
+     false},
+    {"BackgroundStartThenFgWithoutLineEditing", "", " &", {}, false},
     // A drill started to ignore SIGTSTP stays in the foreground on Ctrl+Z,
     // as a byte and as a kitty key.
     {"CtrlZIgnored",
@@ -140,7 +147,11 @@ class JobControl : public ::testing::TestWithParam<Order> {
 
 TEST_P(JobControl, TheTerminalIsTheDrillsOnlyInTheForeground) {
   const Order& order = GetParam();
-  PtySession session("/bin/bash", {.args = {"--norc", "--noprofile", "-i"},
+  // bash takes its long options before its short ones.
+  std::vector<std::string> args = {"--norc", "--noprofile"};
+  if (!order.editing) args.push_back("--noediting");
+  args.push_back("-i");
+  PtySession session("/bin/bash", {.args = args,
                                    .env = {"PS1=$ ", "HISTFILE=/dev/null", "INPUTRC=/dev/null"}});
   ASSERT_EQ(session.error(), "");
   ASSERT_TRUE(session.wait_for(shell_prompt_shown)) << session.describe();
