@@ -10,6 +10,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace {
 using keys::kEnter;
 
 constexpr const char* kShellPrompt = "$ ";
+constexpr std::string_view kCursorQuery = "\x1b[6n";
 
 enum class Where {
   kStopped,     // stopped, the shell at its prompt
@@ -226,6 +228,14 @@ TEST_P(JobControl, TheTerminalIsTheDrillsOnlyInTheForeground) {
   ASSERT_TRUE(wait_state(drill, '?')) << "the drill has ended";
   ASSERT_TRUE(session.wait_for(shell_prompt_shown)) << session.describe();
   EXPECT_EQ(mode_changes(shell_modes, session.modes()), "");
+  // The terminal was asked its start-up questions once, when the drill
+  // first had it, however often it came and went.
+  std::size_t asked = 0;
+  for (std::size_t at = session.transcript().find(kCursorQuery); at != std::string::npos;
+       at = session.transcript().find(kCursorQuery, at + 1)) {
+    ++asked;
+  }
+  EXPECT_EQ(asked, 1u);
   session.send(std::string("exit") + kEnter);
   const auto status = session.wait_exit();
   ASSERT_TRUE(status.has_value()) << session.describe();
