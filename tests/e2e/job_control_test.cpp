@@ -87,7 +87,10 @@ const Order kOrders[] = {
     // With SIGTTOU ignored a change of the modes in the background is not
     // stopped by the terminal: the shell would read with the drill's modes.
     {"BackgroundStartWithSigttouIgnored", "trap '' TTOU; ", " &", {}},
-    {"StopAndFgWithoutLineEditing", "", "", {{"\x1a", Where::kStopped}, {"fg", Where::kForeground}},
+    {"StopAndFgWithoutLineEditing",
+     "",
+     "",
+     {{"\x1a", Where::kStopped}, {"fg", Where::kForeground}},
      false},
     {"BackgroundStartThenFgWithoutLineEditing", "", " &", {}, false},
     // A drill started to ignore SIGTSTP stays in the foreground on Ctrl+Z,
@@ -153,8 +156,8 @@ TEST_P(JobControl, TheTerminalIsTheDrillsOnlyInTheForeground) {
   std::vector<std::string> args = {"--norc", "--noprofile"};
   if (!order.editing) args.push_back("--noediting");
   args.push_back("-i");
-  PtySession session("/bin/bash", {.args = args,
-                                   .env = {"PS1=$ ", "HISTFILE=/dev/null", "INPUTRC=/dev/null"}});
+  PtySession session("/bin/bash",
+                     {.args = args, .env = {"PS1=$ ", "HISTFILE=/dev/null", "INPUTRC=/dev/null"}});
   ASSERT_EQ(session.error(), "");
   ASSERT_TRUE(session.wait_for(shell_prompt_shown)) << session.describe();
   const termios shell_modes = session.modes();
@@ -198,7 +201,7 @@ TEST_P(JobControl, TheTerminalIsTheDrillsOnlyInTheForeground) {
       if (!at_drill) {
         const std::string shown = last_fg ? reply : "";
         ASSERT_TRUE(wait_state(drill, 'S')) << "state " << process_state(drill) << "\n"
-                                                   << session.describe();
+                                            << session.describe();
         ASSERT_TRUE(session.wait_for([&](const VtermScreen& s) {
           return example_drawn(s) && text_at(s, 41, 8, shown) &&
                  cursor_at(s, 41 + columns_of(shown), 8);
