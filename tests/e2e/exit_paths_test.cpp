@@ -204,6 +204,36 @@ TEST_P(DrillWayOut, LeavesTheTerminalAsFound) {
 INSTANTIATE_TEST_SUITE_P(Drill, DrillWayOut, ::testing::ValuesIn(kDrillWaysOut),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A death after a stop and continue (outside job control the stop is not
+// taken, and the drill takes the terminal back at once): the drawing then
+// is the one after the continue, and the cursor still goes below it.
+TEST(WayOutAfterAStop, TheCursorGoesBelowTheDrawingAgain) {
+  E2E_SKIP_UNDER_WINE("POSIX signals reach Wine's loader, not the program");
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    PtySession session(TABLEDRILL_EXE);
+    ASSERT_EQ(session.error(), "");
+    ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return s.text(1, 1, 27) == kPrompt; }))
+        << session.describe();
+    session.send("1\r");
+    ASSERT_TRUE(session.wait_for(example_shown)) << session.describe();
+    // A continue sent before the stop is taken would cancel it.
+    const std::size_t before = session.transcript().size();
+    session.send_signal(SIGTSTP);
+    ASSERT_TRUE(session.wait_for([&](const VtermScreen&) {
+      return session.transcript().find(terminal_reset, before) != std::string::npos;
+    })) << session.describe();
+    session.send_signal(SIGCONT);
+    // Drawn again after the continue, the cursor back at the reply.
+    session.resize_and_clear(80, 25);
+    ASSERT_TRUE(session.wait_for([](const VtermScreen& s) {
+      return example_shown(s) && cursor_at(s, 41, 8);
+    })) << session.describe();
+    session.send_signal(signal);
+    expect_left_as_found(session, killed_by(signal));
+  }
+}
+
 // A terminal whose answers come only once the program's way out has begun
 // (its reset written), as over a slow link when the program ends at once:
 // they are taken before the terminal's modes go back, so nothing of them is

@@ -340,9 +340,10 @@ void Terminal::follow_job_control(ScreenModel& model) {
       // The shell's report of the stop goes below the drawing, as after an exit.
       if (started_) draw(model);
       terminal_emergency_restore();
+      // Left below the drawing: the drawing after the continue publishes anew.
       left_ = true;
       line_open_ = false;
-      publish_leave({});
+      publish_left();
       g_kitty_pushed.store(false);
       g_modify_other_keys.store(false);
       suspended_ = true;
