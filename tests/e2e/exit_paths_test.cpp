@@ -137,10 +137,12 @@ void expect_left_as_found(PtySession& session, const ExitStatus& expected) {
   // Every answer of the terminal has been given before the signal or the
   // keys: one the program left behind is there for the shell to read.
   EXPECT_EQ(session.unread_input(), 0) << "left for the shell";
-  // A death by a signal too leaves the shell's prompt below the drawing.
+  // Every way out, a death by a signal too, leaves the shell's prompt below
+  // the drawing (and below a report written after it).
   const VtermScreen& s = session.screen();
-  if (!expected.exited && static_cast<long>(s.cols()) * s.rows() <= kMostSearchedCells) {
-    EXPECT_TRUE(cursor_at(s, 1, std::min(row_below_drawing(s), s.rows())))
+  if (static_cast<long>(s.cols()) * s.rows() <= kMostSearchedCells) {
+    const int below = std::min(row_below_drawing(s), s.rows());
+    EXPECT_TRUE(s.cursor().col == 1 && s.cursor().row >= below)
         << "the cursor below the drawing\n"
         << session.describe();
   }
