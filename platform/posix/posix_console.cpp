@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/files.h"
@@ -14,6 +15,9 @@ constexpr Handle kConsoleIn = STDIN_FILENO;
 constexpr Handle kConsoleOut = STDOUT_FILENO;
 // A remote terminal's sequences may arrive in pieces further apart.
 constexpr std::uint32_t kRemoteEscapeTimeoutMs = 100;
+// How often a program in the background looks whether it has come to the
+// foreground: a shell's fg of a job that runs sends no signal.
+constexpr std::uint32_t kAwayLookMs = 250;
 
 }  // namespace
 
@@ -85,7 +89,14 @@ bool PosixConsole::fill_input(InputSource source, std::uint32_t wait_ms) {
   switch (source) {
     case InputSource::kConsole:
       start_input();
-      key_input_.pump_terminal(wait_ms);
+      key_input_.take_typed_ahead(terminal_.take_typed_ahead());
+      if (terminal_.take_queries_sent()) key_input_.answers_asked();
+      if (answers_.take_heard()) key_input_.answers_heard();
+      if (terminal_.away()) {
+        key_input_.wait_away(std::min(wait_ms, kAwayLookMs));
+      } else {
+        key_input_.pump_terminal(wait_ms);
+      }
       return true;
     case InputSource::kRedirected: key_input_.pump_redirected(wait_ms); return true;
     case InputSource::kNone: return false;
@@ -106,14 +117,6 @@ void PosixConsole::start_input() {
     terminal_.enter_key_mode();
   }
   decoder.set_charset(terminal_.charset().typed());
-  // The answers are on their way: CSI r;c R is a cursor report, not
-  // Shift+F3, and DCS > | is the terminal's name, not Alt+P. A teletype is
-  // asked nothing, so Escape acts at its own timeout there.
-  const bool asked = terminal_.started() && !terminal_.teletype();
-  decoder.expect_cursor_report(asked);
-  decoder.expect_version_reply(asked);
-  decoder.expect_answers(asked);
-  key_input_.take_typed_ahead(terminal_.take_typed_ahead());
 }
 
 void PosixConsole::restore() { terminal_.restore(model_); }

@@ -4,11 +4,13 @@ namespace platform::posix {
 
 // Whatever flags the terminal reports, the ones pushed are the program's.
 void TerminalAnswers::kitty_flags(unsigned) {
+  heard_ = true;
   terminal_.take_kitty_answer();
   decoder_->set_kitty_flags(terminal_.kitty_flags());
 }
 
 void TerminalAnswers::cursor_report(terminal::CursorReport at) {
+  heard_ = true;
   terminal_.take_cursor_answer(model_, Coord{static_cast<std::int16_t>(at.column - 1),
                                              static_cast<std::int16_t>(at.row - 1)});
 }
@@ -17,16 +19,20 @@ void TerminalAnswers::cursor_report(terminal::CursorReport at) {
 // are in, a cursor report can no longer be one (the decoder itself stops
 // taking a version's answer at them).
 void TerminalAnswers::device_attributes() {
+  heard_ = true;
+  terminal_.take_attributes_answer();
   decoder_->expect_cursor_report(false);
   decoder_->expect_answers(false);
 }
 
 void TerminalAnswers::secondary_attributes(const terminal::SecondaryAttributes& attributes) {
+  heard_ = true;
   identity_.attributes = attributes;
   follow_identity();
 }
 
 void TerminalAnswers::terminal_version(const terminal::TerminalVersion& version) {
+  heard_ = true;
   terminal::take_version(identity_, version.view());
   follow_identity();
 }

@@ -4,6 +4,8 @@
 // terminal's state and what the decoder expects; none of them is a key.
 #pragma once
 
+#include <utility>
+
 #include "platform/model/screen_model.h"
 #include "platform/posix/screen/terminal.h"
 #include "platform/terminal/keys/key_decoder.h"
@@ -20,9 +22,11 @@ class TerminalAnswers final : public terminal::AnswerSink {
   void kitty_flags(unsigned flags) override;
   void cursor_report(terminal::CursorReport at) override;
   void device_attributes() override;
-  void mode_report(const terminal::ModeReport&) override {}
+  void mode_report(const terminal::ModeReport&) override { heard_ = true; }
   void secondary_attributes(const terminal::SecondaryAttributes& attributes) override;
   void terminal_version(const terminal::TerminalVersion& version) override;
+  // Some answer has come since the last look: the terminal answers.
+  bool take_heard() { return std::exchange(heard_, false); }
 
  private:
   void follow_identity();
@@ -31,6 +35,7 @@ class TerminalAnswers final : public terminal::AnswerSink {
   ScreenModel& model_;
   terminal::KeyDecoder* decoder_ = nullptr;
   terminal::TerminalIdentity identity_;
+  bool heard_ = false;
 };
 
 }  // namespace platform::posix

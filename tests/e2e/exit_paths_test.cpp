@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -79,6 +80,9 @@ std::string modes_left_changed(std::string_view transcript) {
   return problems;
 }
 
+// The last bytes of every way out.
+constexpr std::string_view terminal_reset = "\x1b[0m\x1b[?25h\x1b[?7h\x1b>";
+
 bool same_end(const ExitStatus& a, const ExitStatus& b) {
   return a.exited == b.exited && (a.exited ? a.code == b.code : a.signal == b.signal);
 }
@@ -106,6 +110,22 @@ std::string program_transcript(const PtySession& session) {
   return t;
 }
 
+// The row after the lowest one that shows something (text, or a colour of
+// its own); 1 when nothing is shown.
+int row_below_drawing(const VtermScreen& s) {
+  for (int row = s.rows(); row >= 1; --row) {
+    for (int col = 1; col <= s.cols(); ++col) {
+      const Cell c = s.cell(col, row);
+      if (c.text != " " || c.bg != Colour{} || c.reverse) return row + 1;
+    }
+  }
+  return 1;
+}
+
+// Beyond this many cells the screen is not searched (a terminal larger than
+// the console's coordinates).
+constexpr long kMostSearchedCells = 1000000;
+
 void expect_left_as_found(PtySession& session, const ExitStatus& expected) {
   const auto status = session.wait_exit();
   ASSERT_TRUE(status.has_value()) << "still running\n" << session.describe();
@@ -114,6 +134,18 @@ void expect_left_as_found(PtySession& session, const ExitStatus& expected) {
       << session.describe();
   EXPECT_EQ(mode_changes(session.modes_at_start(), session.modes()), "");
   EXPECT_EQ(modes_left_changed(program_transcript(session)), "") << session.describe();
+  // Every answer of the terminal has been given before the signal or the
+  // keys: one the program left behind is there for the shell to read.
+  EXPECT_EQ(session.unread_input(), 0) << "left for the shell";
+  // Every way out, a death by a signal too, leaves the shell's prompt below
+  // the drawing (and below a report written after it).
+  const VtermScreen& s = session.screen();
+  if (static_cast<long>(s.cols()) * s.rows() <= kMostSearchedCells) {
+    const int below = std::min(row_below_drawing(s), s.rows());
+    EXPECT_TRUE(s.cursor().col == 1 && s.cursor().row >= below)
+        << "the cursor below the drawing\n"
+        << session.describe();
+  }
 }
 
 bool cyan_at(const VtermScreen& s, int col, int row) {
@@ -172,6 +204,75 @@ TEST_P(DrillWayOut, LeavesTheTerminalAsFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drill, DrillWayOut, ::testing::ValuesIn(kDrillWaysOut),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A death after a stop and continue (outside job control the stop is not
+// taken, and the drill takes the terminal back at once): the drawing then
+// is the one after the continue, and the cursor still goes below it.
+TEST(WayOutAfterAStop, TheCursorGoesBelowTheDrawingAgain) {
+  E2E_SKIP_UNDER_WINE("POSIX signals reach Wine's loader, not the program");
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    PtySession session(TABLEDRILL_EXE);
+    ASSERT_EQ(session.error(), "");
+    ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return s.text(1, 1, 27) == kPrompt; }))
+        << session.describe();
+    session.send("1\r");
+    ASSERT_TRUE(session.wait_for(example_shown)) << session.describe();
+    // A continue sent before the stop is taken would cancel it.
+    const std::size_t before = session.transcript().size();
+    session.send_signal(SIGTSTP);
+    ASSERT_TRUE(session.wait_for([&](const VtermScreen&) {
+      return session.transcript().find(terminal_reset, before) != std::string::npos;
+    })) << session.describe();
+    session.send_signal(SIGCONT);
+    // Drawn again after the continue, the cursor back at the reply.
+    session.resize_and_clear(80, 25);
+    ASSERT_TRUE(session.wait_for([](const VtermScreen& s) {
+      return example_shown(s) && cursor_at(s, 41, 8);
+    })) << session.describe();
+    session.send_signal(signal);
+    expect_left_as_found(session, killed_by(signal));
+  }
+}
+
+// A terminal whose answers come only once the program's way out has begun
+// (its reset written), as over a slow link when the program ends at once:
+// they are taken before the terminal's modes go back, so nothing of them is
+// echoed after the reset or left for the shell.
+class LateAnswersWayOut : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(LateAnswersWayOut, NothingOfThemIsEchoedOrLeft) {
+  E2E_SKIP_UNDER_WINE("the terminal and its modes are Wine's console's");
+  const WayOut& way = GetParam();
+  SessionOptions options;
+  options.answers_after = terminal_reset;
+  PtySession session(TABLEDRILL_EXE, options);
+  ASSERT_EQ(session.error(), "");
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return s.text(1, 1, 27) == kPrompt; }))
+      << session.describe();
+  EXPECT_FALSE(session.answers_delivered()) << "the answers are held";
+  if (way.signal != 0) {
+    session.send_signal(way.signal);
+  } else {
+    session.send(way.keys);
+  }
+  expect_left_as_found(session, way.expected);
+  EXPECT_TRUE(session.answers_delivered()) << "the answers came after the reset";
+  const std::string t = session.transcript();
+  const std::size_t reset = t.rfind(terminal_reset);
+  ASSERT_NE(reset, std::string::npos);
+  EXPECT_EQ(t.find('[', reset + terminal_reset.size()), std::string::npos)
+      << "echoed after the reset\n" << session.describe();
+}
+
+const WayOut kLateWaysOut[] = {
+    {"Sigterm", false, SIGTERM, nullptr, killed_by(SIGTERM)},
+    {"CtrlC", false, 0, keys::kCtrlC, killed_by(SIGINT)},
+    {"NormalEnd", false, 0, "0\r\r", exit_code(0)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Drill, LateAnswersWayOut, ::testing::ValuesIn(kLateWaysOut),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The paths real use takes: an odd standard input, every signal that ends a

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 extern char** environ;
 
@@ -127,6 +128,7 @@ PtySession::PtySession(const std::string& program, const SessionOptions& options
       kind_(options.charset, options.back_colour_erase),
       answers_(options.answers),
       answer_gap_(options.answer_gap),
+      answers_after_(options.answers_after),
       await_key_mode_(options.await_key_mode) {
   if (!kind_.ok()) {
     error_ = "no conversion from " + options.charset;
@@ -187,6 +189,7 @@ void PtySession::reap(bool block) {
 }
 
 bool PtySession::drain() {
+  if (paused_) return false;
   pass_due_reply();
   bool got_any = false;
   char buf[4096];
@@ -204,7 +207,14 @@ bool PtySession::drain() {
 
 void PtySession::pass_replies() {
   std::string replies = screen_.take_replies();
-  if (replies.empty() || !answers_) return;
+  if (!answers_) return;
+  if (!answers_after_.empty()) {
+    replies_ += replies;
+    if (transcript_.find(answers_after_) == std::string::npos) return;
+    answers_after_.clear();
+    replies = std::exchange(replies_, {});
+  }
+  if (replies.empty()) return;
   if (answer_gap_.count() == 0) {
     write_all(replies);
     return;
@@ -215,7 +225,7 @@ void PtySession::pass_replies() {
 
 // One byte of the answers once its time has come.
 void PtySession::pass_due_reply() {
-  if (replies_.empty() || Clock::now() < next_reply_) return;
+  if (replies_.empty() || !answers_after_.empty() || Clock::now() < next_reply_) return;
   write_all(replies_.substr(0, 1));
   replies_.erase(0, 1);
   next_reply_ = Clock::now() + answer_gap_;
@@ -307,6 +317,12 @@ termios PtySession::modes() const {
   termios now{};
   if (slave_ >= 0) tcgetattr(slave_, &now);
   return now;
+}
+
+int PtySession::unread_input() const {
+  int waiting = 0;
+  if (slave_ < 0 || ioctl(slave_, FIONREAD, &waiting) != 0) return -1;
+  return waiting;
 }
 
 void PtySession::set_modes(const termios& modes) {

@@ -61,6 +61,9 @@ struct SessionOptions {
   // Above 0, the terminal's answers reach the program one byte at a time,
   // this far apart, as over a slow link.
   milliseconds answer_gap{0};
+  // Not empty: the terminal's answers are held until the program has
+  // written this (the start of its way out, say), then sent at once.
+  std::string answers_after{};
   // NAME=value entries added to the program's environment, each replacing
   // the variable of that name (TERM=xterm-256color and LANG=C.UTF-8 unless
   // given here).
@@ -103,6 +106,9 @@ class PtySession {
   // foreground process group is its own).
   pid_t program_pid() const;
   void resize(int cols, int rows);
+  // While paused, nothing the program writes is read: the terminal takes
+  // nothing, as a stalled link or a terminal stopped by flow control.
+  void pause_reading(bool paused) { paused_ = paused; }
   // The same for a terminal that forgets what it showed when it is resized:
   // the emulator is reset before the program hears of the new size, so only
   // a redraw brings anything back.
@@ -114,6 +120,9 @@ class PtySession {
   // The terminal's modes before the program started, and now.
   const termios& modes_at_start() const { return modes_at_start_; }
   termios modes() const;
+  // Bytes typed (or answered) that nobody has read: what a shell started
+  // after the program would read.
+  int unread_input() const;
   // Sets the terminal's modes, as a shell does while a job is stopped.
   void set_modes(const termios& modes);
   // The screen and the tail of the transcript, for failure messages.
@@ -139,9 +148,11 @@ class PtySession {
   std::string error_;
   bool answers_ = true;
   milliseconds answer_gap_{0};
-  std::string replies_;  // answers not passed on yet (with a gap)
+  std::string answers_after_;
+  std::string replies_;  // answers not passed on yet (with a gap, or held)
   std::chrono::steady_clock::time_point next_reply_{};
   bool await_key_mode_ = false;
+  bool paused_ = false;
 };
 
 // One line per terminal mode field that differs; empty when they are equal.

@@ -9,33 +9,18 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "tests/e2e/drill_screen.h"
 #include "tests/e2e/keys.h"
+#include "tests/e2e/process_usage.h"
 #include "tests/e2e/pty_session.h"
 
 namespace e2e {
 namespace {
 
 using keys::kEnter;
-
-// The state letter of /proc/<pid>/stat: 'T' while stopped.
-char process_state(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t paren = line.rfind(')');
-  return paren != std::string::npos && paren + 2 < line.size() ? line[paren + 2] : '?';
-}
-
-bool wait_state(pid_t pid, char state) {
-  for (int i = 0; i < 500; ++i) {
-    if (process_state(pid) == state) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
 
 bool example_drawn(const VtermScreen& s) {
   return text_at(s, 35, 6, kHeading) && s.text(38, 8, 1) == "*" && s.text(40, 8, 1) == "=" &&
@@ -130,6 +115,41 @@ TEST_P(Suspend, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   })) << session.describe();
   session.send(kEnter);
   expect_clean_exit(session);
+}
+
+std::size_t count_of(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A continue with no stop before it (after a SIGSTOP, say, or sent by
+// mistake) takes the key mode and draws the screen again, but pushes the
+// keyboard flags no second time: the one pop at the exit leaves the
+// terminal's own flags.
+TEST(Suspend, AContinueWithoutAStopPushesTheKeyboardFlagsNoSecondTime) {
+  constexpr std::string_view kKittyPush = "\x1b[>27u";
+  constexpr std::string_view kKittyPop = "\x1b[<u";
+  SessionOptions options;
+  options.answers = false;
+  PtySession session(TABLEDRILL_EXE, options);
+  ASSERT_EQ(session.error(), "");
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return text_at(s, 1, 1, kPrompt); }))
+      << session.describe();
+  session.send("\x1b[?0u");  // the terminal speaks the kitty protocol
+  ASSERT_TRUE(session.wait_for([&](const VtermScreen&) {
+    return session.transcript().find(kKittyPush) != std::string::npos;
+  })) << session.describe();
+  session.resize_and_clear(80, 25);
+  kill(session.program_pid(), SIGCONT);
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) {
+    return text_at(s, 1, 1, kPrompt) && cursor_at(s, 28, 1);
+  })) << "drawn again\n"
+      << session.describe();
+  EXPECT_EQ(count_of(session.transcript(), kKittyPush), 1u) << session.describe();
+  session.send("0\r\r");
+  expect_clean_exit(session);
+  EXPECT_EQ(count_of(session.transcript(), kKittyPop), 1u) << session.describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Suspend, Suspend, ::testing::ValuesIn(kStops),

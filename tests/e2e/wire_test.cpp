@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -120,6 +121,63 @@ TEST(Wire, ATerminalThatNeverAnswersGetsThePromptAtOnce) {
   session.send(kEnter);
   expect_clean_exit(session);
 }
+
+// A terminal that never answers: once the answers are given up on (a
+// second after the start), Escape clears the reply at its own timeout, not
+// after the two seconds a split answer may take; one typed before that
+// clears at the deadline. The answers, should they come after all, are
+// still taken as answers, and nothing of them lands in the reply.
+struct SilentEscape {
+  const char* name;
+  milliseconds typed_after;  // Escape, this long after the example is shown
+  milliseconds cleared_within;
+};
+
+// Each bound is well short of the two seconds of the wait for an answer,
+// and well above what either side of it takes.
+const SilentEscape kSilentEscapes[] = {
+    {"PastTheDeadline", milliseconds{1300}, milliseconds{1200}},
+    {"BeforeTheDeadline", milliseconds{300}, milliseconds{1400}},
+};
+
+void PrintTo(const SilentEscape& e, std::ostream* out) { *out << e.name; }
+
+class SilentTerminal : public ::testing::TestWithParam<SilentEscape> {};
+
+TEST_P(SilentTerminal, EscapeActsWithoutTheAnswersWaitAndLateAnswersAreNoKeys) {
+  SessionOptions options;
+  options.answers = false;
+  PtySession session(TABLEDRILL_EXE, options);
+  ASSERT_TRUE(session.wait_for(prompt_shown)) << session.describe();
+  session.send(std::string("1") + kEnter);
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) { return product_on(s).has_value(); }))
+      << session.describe();
+  session.send("12");
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) {
+    return s.text(kAnswerCol, kAnswerRow, 2) == "12";
+  })) << session.describe();
+  session.wait_for([](const VtermScreen&) { return false; }, GetParam().typed_after);
+  session.send(keys::kEscape);
+  EXPECT_TRUE(session.wait_for(
+      [](const VtermScreen& s) {
+        return s.text(kAnswerCol, kAnswerRow, 2) == "  " && cursor_at(s, kAnswerCol, kAnswerRow);
+      },
+      GetParam().cleared_within))
+      << "cleared without the answers' wait\n"
+      << session.describe();
+  session.send("5");
+  ASSERT_TRUE(session.wait_for([](const VtermScreen& s) {
+    return s.text(kAnswerCol, kAnswerRow, 1) == "5";
+  })) << session.describe();
+  // Every answer the drill asks for, come at last.
+  session.send("\x1b[?0u\x1b[1;1R\x1bP>|xterm(380)\x1b\\\x1b[>41;380;0c\x1b[?64;1;2c");
+  session.wait_for([](const VtermScreen&) { return false; }, milliseconds{300});
+  EXPECT_EQ(session.screen().text(kAnswerCol, kAnswerRow, 8), "5       ") << session.describe();
+  EXPECT_TRUE(cursor_at(session.screen(), kAnswerCol + 1, kAnswerRow)) << session.describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Wire, SilentTerminal, ::testing::ValuesIn(kSilentEscapes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // kitty keys: Alt, keypad digits, as the protocol with flags 27 sends them.
 std::string kitty_alt_keypad(const std::string& digits) {

@@ -13,15 +13,20 @@ bool shows_something(const Cell& c) {
 
 }  // namespace
 
+bool row_shows_something(terminal::GridView shown, int y) {
+  for (int x = 0; x < shown.width; ++x) {
+    if (shows_something(
+            shown.cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(shown.width) +
+                        static_cast<std::size_t>(x)])) {
+      return true;
+    }
+  }
+  return false;
+}
+
 int first_row_below(terminal::GridView shown) {
   for (int y = shown.height - 1; y >= 0; --y) {
-    for (int x = 0; x < shown.width; ++x) {
-      if (shows_something(
-              shown.cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(shown.width) +
-                          static_cast<std::size_t>(x)])) {
-        return y + 1;
-      }
-    }
+    if (row_shows_something(shown, y)) return y + 1;
   }
   return -1;
 }

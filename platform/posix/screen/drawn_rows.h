@@ -9,5 +9,7 @@ namespace platform::posix {
 // The row after the lowest one holding a cell that shows something: a
 // glyph, or a blank in other than the default colours; -1 when none does.
 int first_row_below(terminal::GridView shown);
+// Whether row y holds such a cell.
+bool row_shows_something(terminal::GridView shown, int y);
 
 }  // namespace platform::posix

@@ -12,6 +12,7 @@
 
 #include "platform/posix/screen/drawn_rows.h"
 #include "platform/posix/screen/locale_glyphs.h"
+#include "platform/posix/screen/way_out.h"
 #include "platform/posix/system/wake_pipe.h"
 #include "platform/posix/system/write_all.h"
 #include "platform/posix/terminfo/terminfo.h"
@@ -61,16 +62,19 @@ void on_continue(int) {
 }
 
 // SIGTSTP and SIGCONT only record; every flush looks at them. A SIGTSTP the
-// program was started to ignore stays ignored.
+// program was started to ignore stays ignored. A read the terminal stopped
+// for being in the background is not taken up again after the continue
+// (it would wait for a whole line in the shell's modes): it ends, and the
+// loop takes the terminal back first.
 void install_job_control() {
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
   sa.sa_handler = on_continue;
   sigaction(SIGCONT, &sa, nullptr);
   struct sigaction found {};
   sigaction(SIGTSTP, nullptr, &found);
   if (found.sa_handler == SIG_IGN) return;
+  sa.sa_flags = SA_RESTART;
   sa.sa_handler = on_stop;
   sigaction(SIGTSTP, &sa, nullptr);
 }
@@ -88,7 +92,26 @@ void stop_self() {
   sigaction(SIGTSTP, &mine, nullptr);
 }
 
-bool in_foreground() { return tcgetpgrp(kIn) == getpgrp(); }
+// Checked before every change of the modes rather than left to SIGTTOU,
+// which a parent may have set to be ignored. A terminal that is not this
+// session's controlling terminal (a start under setsid) has no foreground
+// to be in: nothing stops a read or a change of its modes.
+bool in_foreground() {
+  const pid_t owner = tcgetpgrp(kIn);
+  if (owner < 0) return errno == ENOTTY;
+  return owner == getpgrp();
+}
+
+// The bytes typed before the key mode went through the terminal's line
+// handling, which has made each Enter a line feed.
+std::size_t typed_in_line_mode() {
+  struct termios now {};
+  int waiting = 0;
+  if (tcgetattr(kIn, &now) != 0) return 0;
+  const bool cr_to_nl = (now.c_iflag & ICRNL) != 0 && (now.c_iflag & IGNCR) == 0;
+  if (!cr_to_nl || ioctl(kIn, FIONREAD, &waiting) != 0 || waiting <= 0) return 0;
+  return static_cast<std::size_t>(waiting);
+}
 
 // The console's coordinates are 16-bit: a terminal larger than that (a
 // size field goes up to 65535) shows the part of it the model can hold.
@@ -129,8 +152,8 @@ struct termios key_modes(const struct termios& found) {
 // settings a byte of the locale's set: the two agree on ASCII alone.
 constexpr unsigned kFirstNonAscii = 0x80;
 
-// Async-signal-safe: write only.
-void write_raw(std::string_view bytes) { write_all(kOut, bytes.data(), bytes.size(), nullptr); }
+// Async-signal-safe, and given up on a terminal that reads nothing.
+void write_raw(std::string_view bytes) { write_bounded(kOut, bytes); }
 
 }  // namespace
 
@@ -149,23 +172,32 @@ int signal_of_typed(std::uint8_t ch) noexcept {
 
 void terminal_emergency_restore() noexcept {
   if (!g_signal.terminal_changed.exchange(false)) return;
+  write_raw(published_leave());
   if (g_signal.screen_changed.load()) {
     if (g_signal.kitty_pushed.load()) write_raw(terminal::ansi::kKittyPop);
     if (g_signal.modify_other_keys.load()) write_raw(terminal::ansi::kModifyOtherKeysReset);
     write_raw(terminal::ansi::kExitReset);
   }
+  // Still without echo: what the terminal owes would otherwise be echoed
+  // and read by the shell.
+  take_owed_answers(kIn);
   // Key events of the kitty protocol not read by now (the release of the
   // last Enter) would reach the shell as text: they are dropped with the
-  // switch.
-  const int when = g_signal.kitty_pushed.load() ? TCSAFLUSH : TCSANOW;
-  if (g_signal.have_found_modes.load()) tcsetattr(kIn, when, &g_signal.found_modes);
+  // switch. No wait for the output to drain: a stalled terminal never
+  // drains.
+  if (g_signal.have_found_modes.load()) {
+    while (tcsetattr(kIn, TCSANOW, &g_signal.found_modes) != 0 && errno == EINTR) {
+    }
+    if (g_signal.kitty_pushed.load()) tcflush(kIn, TCIFLUSH);
+  }
 }
 
 void Terminal::start(ScreenModel& model) {
+  wake_pipe_open();
   enter_key_mode();
   g_signal.screen_changed.store(true);
-  g_signal.terminal_changed.store(true);
-  wake_pipe_open();
+  // Away in the background, the terminal is changed only once it is taken.
+  if (!away()) g_signal.terminal_changed.store(true);
   struct sigaction sa {};
   sa.sa_handler = on_resize;
   sigemptyset(&sa.sa_mask);
@@ -192,9 +224,16 @@ void Terminal::start(ScreenModel& model) {
   front_.state() = terminal::TerminalState{};
   profile_.glyphs = &glyphs_;
   charset();
-  // The answers can only be read from a terminal in key mode; a teletype
-  // has none to give.
-  if (key_mode_ && !teletype_) terminal::ansi::start_queries(pending_);
+  // The answers can only be read from a terminal in key mode: they are
+  // asked once the terminal is taken. A teletype has none to give.
+  if (key_mode_ && !suspended_) ask();
+}
+
+void Terminal::ask() {
+  if (asked_ || !started_ || teletype_) return;
+  asked_ = true;
+  terminal::ansi::start_queries(pending_);
+  queries_pending_ = true;
 }
 
 const Charset& Terminal::charset() {
@@ -226,6 +265,8 @@ void Terminal::take_cursor_answer(ScreenModel& model, Coord pos) {
   }
 }
 
+void Terminal::take_attributes_answer() { set_answers_owed(false); }
+
 void Terminal::turn_on_modify_other_keys() {
   if (modify_other_keys_ || !started_ || teletype_) return;
   terminal::ansi::modify_other_keys_on(pending_);
@@ -250,8 +291,10 @@ void Terminal::resize(ScreenModel& model) {
 // terminal took is given back.
 void Terminal::erase(const Viewport& view) {
   std::vector<Cell> wanted(static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height));
+  std::vector<std::uint8_t> row_shows(static_cast<std::size_t>(view.height), 0);
   front_.reset(view.width, view.height, kErased, kMostPending);
   wanted_.swap(wanted);
+  row_shows_.swap(row_shows);
   view_ = view;
   front_.forget_state();
   terminal::ansi::select_attribute(pending_, nullptr, kErased.attr);
@@ -293,29 +336,48 @@ SmallRect Terminal::visible() const {
 // it again when continued in the foreground; a stop that could not be seen
 // coming (SIGSTOP) is followed by taking the key mode again all the same,
 // since the shell puts its own modes back while the program is stopped.
+// While the terminal is away (a stop continued in the background, a start
+// in the background) every flush looks whether it has come to the
+// foreground, which a shell's fg of a running job tells by no signal.
 void Terminal::follow_job_control(ScreenModel& model) {
-  if (g_signal.stop_asked.exchange(false) && key_mode_ && !suspended_) {
-    // The shell's report of the stop goes below the drawing, as after an exit.
-    if (started_) {
-      draw(model, true);
-      if (drawn_) leave_drawing(true);
+  if (g_signal.stop_asked.exchange(false) && key_mode_) {
+    if (!suspended_) {
+      // The shell's report of the stop goes below the drawing, as after an
+      // exit: the last change drawn without a move of the cursor that
+      // leaves at once.
+      if (started_) draw(model, true);
+      if (teletype_) leave_drawing();
+      terminal_emergency_restore();
+      // Left below the drawing: the drawing after the continue publishes anew.
+      left_ = true;
+      line_open_ = false;
+      publish_left();
+      g_signal.kitty_pushed.store(false);
+      g_signal.modify_other_keys.store(false);
+      suspended_ = true;
     }
-    terminal_emergency_restore();
-    g_signal.kitty_pushed.store(false);
-    g_signal.modify_other_keys.store(false);
-    suspended_ = true;
     stop_self();
     g_signal.continued.store(true);
   }
-  if (g_signal.continued.exchange(false) && key_mode_) take_back();
+  const bool continued = g_signal.continued.exchange(false);
+  if (key_mode_ && (continued || suspended_)) take_back();
 }
 
-// In the background the terminal stays the shell's until the next continue.
+// In the background the terminal stays the shell's: its modes as the
+// shell keeps them, nothing read, nothing drawn. The modes found are the
+// ones the shell gives the program in the foreground, not those of its
+// own line editor in the meantime.
 void Terminal::take_back() {
   if (!in_foreground()) return;
+  if (!g_signal.have_found_modes.load()) {
+    if (tcgetattr(kIn, &g_signal.found_modes) != 0) return;
+    g_signal.have_found_modes.store(true);
+  }
+  typed_ahead_ += typed_in_line_mode();
   g_signal.terminal_changed.store(true);
   const struct termios keys = key_modes(g_signal.found_modes);
   tcsetattr(kIn, TCSANOW, &keys);
+  ask();
   if (started_) {
     if (suspended_ && kitty_flags_ != 0) {
       terminal::ansi::kitty_push(pending_, kitty_flags_);
@@ -381,77 +443,56 @@ void Terminal::draw_changes(ScreenModel& model, bool then_leave) {
                              : Coord{static_cast<std::int16_t>(model.cursor().X - view_.left),
                                      static_cast<std::int16_t>(model.cursor().Y - view_.top)};
     front_.update(wanted, cursor, rows, profile_);
+    row_shows_.resize(static_cast<std::size_t>(view_.height), 0);
+    const terminal::GridView now = front_.shown();
+    for (std::size_t y = 0; y < static_cast<std::size_t>(view_.height); ++y) {
+      if (rows.empty() || rows[y] != 0) {
+        row_shows_[y] = row_shows_something(now, static_cast<int>(y)) ? 1 : 0;
+      }
+    }
     drawn_ = true;
     left_ = false;
+    publish_below();
   }
   model.clear_dirty();
   write_update();
 }
 
 // A teletype's lines follow the whole model; its size is the one it had at
-// the start, since lines need no place on the screen.
+// the start, since lines need no place on the screen. Its way out is the
+// end of the open line.
 void Terminal::print_lines(ScreenModel& model) {
   g_signal.resized.store(false);
-  if (!model.dirty()) return;
-  front_.out().clear();
+  if (!model.dirty() && pending_.empty()) return;
+  front_.out().assign(pending_);
+  pending_.clear();
   lines_.print({model.width(), model.height(), std::span<const Cell>(model.cells())},
                model.cursor(), front_.out(), glyphs_);
   drawn_ = true;
   left_ = false;
+  std::string end;
+  if (lines_.line_open()) terminal::ansi::next_line(end);
+  publish_leave(end);
   model.clear_dirty();
   write_update();
 }
 
-void Terminal::write_update() {
-  const std::string& out = front_.out();
-  if (out.empty()) return;
-  // Set first: a signal during the write must still undo what may have arrived.
-  if (kitty_pending_) g_signal.kitty_pushed.store(true);
-  if (modify_pending_) g_signal.modify_other_keys.store(true);
-  kitty_pending_ = false;
-  modify_pending_ = false;
-  if (!write_all(kOut, out.data(), out.size(), nullptr)) {
-    // What reached the terminal is unknown; draw everything next time.
-    front_.forget_shown();
+int Terminal::row_below() const {
+  for (std::size_t y = row_shows_.size(); y > 0; --y) {
+    if (row_shows_[y - 1] != 0) return static_cast<int>(y);
   }
+  return -1;
 }
 
-bool Terminal::enter_key_mode() {
-  if (key_mode_) return true;
-  if (!isatty(kIn) || tcgetattr(kIn, &g_signal.found_modes) != 0) return false;
-  g_signal.have_found_modes.store(true);
-  // What was typed before this went through the terminal's own line
-  // handling, which has made each Enter a line feed.
-  int waiting = 0;
-  const bool cr_to_nl =
-      (g_signal.found_modes.c_iflag & ICRNL) != 0 && (g_signal.found_modes.c_iflag & IGNCR) == 0;
-  if (cr_to_nl && ioctl(kIn, FIONREAD, &waiting) == 0 && waiting > 0) {
-    typed_ahead_ = static_cast<std::size_t>(waiting);
-  }
-  g_signal.terminal_changed.store(true);
-  const struct termios keys = key_modes(g_signal.found_modes);
-  key_mode_ = tcsetattr(kIn, TCSANOW, &keys) == 0;
-  if (key_mode_) install_job_control();
-  return key_mode_;
-}
-
-void Terminal::leave_drawing(bool reset_follows) {
-  if (teletype_) {
-    std::string end;
-    lines_.end_line(end);
-    write_all(kOut, end.data(), end.size(), nullptr);
-    left_ = true;
-    line_open_ = false;
-    return;
-  }
-  const int below = first_row_below(front_.shown());
-  left_ = true;
-  line_open_ = false;
+// The cursor to column 1 of the first row below every cell drawn that is
+// not a blank in the default colours; a line feed on the bottom row
+// scrolls one in. Nothing when nothing is drawn. reset_follows: the exit's
+// reset of the colours comes next, so they are reset here only where a
+// scrolled-in row would take them (a terminal with back colour erase fills
+// it in the colours of the moment).
+void Terminal::leave_bytes(std::string& out, bool reset_follows) const {
+  const int below = row_below();
   if (below < 0) return;
-  std::string out;
-  // A line feed on the bottom row scrolls a row in, which a terminal with
-  // back colour erase fills in the colours of the moment: those are put
-  // back first even where the exit's reset comes next.
   const bool scrolls = below >= view_.height;
   if (!reset_follows || (scrolls && profile_.caps.back_color_erase)) {
     terminal::ansi::select_attribute(out, nullptr, kErased.attr);
@@ -462,13 +503,77 @@ void Terminal::leave_drawing(bool reset_follows) {
     terminal::ansi::cursor_position(out, 0, view_.height - 1);
     terminal::ansi::next_line(out);
   }
+}
+
+// Made ready for the way out, so that a handler has only to write it; a
+// change of the drawing's last row alone makes new bytes.
+void Terminal::publish_below() {
+  const int below = row_below();
+  if (below == published_below_) return;
+  published_below_ = below;
+  std::string out;
+  leave_bytes(out, true);
+  publish_leave(out);
+}
+
+void Terminal::publish_left() {
+  published_below_ = kNoneBelow;
+  std::string out;
+  if (line_open_) terminal::ansi::next_line(out);
+  publish_leave(out);
+}
+
+void Terminal::write_update() {
+  const std::string& out = front_.out();
+  if (out.empty()) return;
+  if (queries_pending_) {
+    queries_pending_ = false;
+    queries_sent_ = true;
+    set_answers_owed(true);
+  }
+  // Set first: a signal during the write must still undo what may have arrived.
+  if (kitty_pending_) g_signal.kitty_pushed.store(true);
+  if (modify_pending_) g_signal.modify_other_keys.store(true);
+  kitty_pending_ = false;
+  modify_pending_ = false;
+  if (!write_all(kOut, out.data(), out.size(), nullptr)) {
+    // What reached the terminal is unknown; draw everything next time.
+    front_.forget_shown();
+    row_shows_.assign(row_shows_.size(), 0);
+  }
+}
+
+// Taken at once in the foreground; in the background the terminal is away
+// until it comes to the foreground.
+bool Terminal::enter_key_mode() {
+  if (key_mode_) return true;
+  struct termios now {};
+  if (!isatty(kIn) || tcgetattr(kIn, &now) != 0) return false;
+  key_mode_ = true;
+  suspended_ = true;
+  install_job_control();
+  take_back();
+  return true;
+}
+
+void Terminal::leave_drawing() {
+  std::string out;
+  if (teletype_) {
+    lines_.end_line(out);
+  } else {
+    leave_bytes(out, false);
+  }
+  left_ = true;
+  line_open_ = false;
+  publish_left();
+  if (out.empty()) return;
   write_all(kOut, out.data(), out.size(), nullptr);
   front_.forget_state();
 }
 
 bool Terminal::write_through(int fd, const char* data, std::uint32_t count,
                              std::uint32_t* written) {
-  if (drawn_ && !left_ && count > 0) leave_drawing(false);
+  if (drawn_ && !left_ && count > 0) leave_drawing();
   if (front_.state().autowrap_off) {
     std::string on;
     terminal::ansi::autowrap_on(on);
@@ -482,27 +587,25 @@ bool Terminal::write_through(int fd, const char* data, std::uint32_t count,
   if (done > 0) {
     forget_cursor();
     line_open_ = data[done - 1] != '\n';
+    publish_left();
   }
   errno = saved;
   return ok;
 }
 
 // After text written straight through, a model changed in its cursor alone
-// is not drawn: the cursor stays after that text.
+// is not drawn: the cursor stays after that text. The way out below the
+// drawing (or to a fresh line after that text) is the one a signal takes.
 void Terminal::restore(ScreenModel& model) {
   if (started_ && !suspended_) {
     const auto& rows = model.dirty_rows();
-    const bool reset_follows = g_signal.terminal_changed.load() && g_signal.screen_changed.load();
     if (!left_ || std::find(rows.begin(), rows.end(), 1) != rows.end()) flush(model, true);
-    if (!left_ && drawn_) {
-      leave_drawing(reset_follows);
-    } else if (line_open_) {
-      std::string end;
-      terminal::ansi::next_line(end);
-      write_all(kOut, end.data(), end.size(), nullptr);
-    }
+    // A teletype's open line is ended here rather than by the published
+    // bytes, which a stop would leave behind.
+    if (teletype_ && !left_) leave_drawing();
   }
   terminal_emergency_restore();
+  publish_leave({});
   started_ = false;
   key_mode_ = false;
 }

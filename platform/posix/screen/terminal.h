@@ -73,6 +73,13 @@ class Terminal {
   // as a byte, reads that return at once. Put back by restore. False when
   // standard input is no terminal.
   bool enter_key_mode();
+  // The terminal is not the program's now: given back for a stop, or not
+  // taken yet in the background. Nothing may be read from it meanwhile.
+  bool away() const { return key_mode_ && suspended_; }
+  // The start-up queries went out with the last flush; told once.
+  bool take_queries_sent() { return std::exchange(queries_sent_, false); }
+  // The primary attributes came in: no answer is still to come.
+  void take_attributes_answer();
   // The bytes typed before the key mode whose Enter the terminal's line
   // handling made a line feed (CR to NL); taken once.
   std::size_t take_typed_ahead() { return std::exchange(typed_ahead_, 0); }
@@ -103,32 +110,43 @@ class Terminal {
   void erase(const Viewport& view);
   terminal::GridView wanted_view(const ScreenModel& model, std::span<const std::uint8_t> rows);
   void write_update();
-  // The cursor to column 1 of the first row below every cell drawn that is
-  // not a blank in the default colours; a line feed on the bottom row
-  // scrolls one in. reset_follows: the exit's reset of the colours comes
-  // next, so they are not reset here.
-  void leave_drawing(bool reset_follows);
+  // The start-up queries go out with the next flush (once).
+  void ask();
+  // The cursor to below the drawing (a teletype's open line ended), now,
+  // and for the way out.
+  void leave_drawing();
+  int row_below() const;
+  // reset_follows: the exit's reset of the colours comes next.
+  void leave_bytes(std::string& out, bool reset_follows) const;
+  void publish_below();
+  // Text written through: the way out only ends its line.
+  void publish_left();
 
   // The terminal's states and what moves between them:
   //   state       set by                                 cleared by
   //   key_mode_   enter_key_mode (standard input a tty)  restore
   //   started_    start                                  restore
-  //   suspended_  a stop asked, in key mode              taking the terminal back
-  //                                                      (a continue in the foreground)
+  //   suspended_  a stop asked, in key mode; key mode    taking the terminal back,
+  //               entered in the background              in the foreground only
   //   drawn_      a flush that drew                      never
   //   left_       leave_drawing: text written through,   the next flush that draws
   //               a stop, restore; only once drawn_
   //   line_open_  text written through that did not      leave_drawing, or text that
   //               end with a line feed                   ends with one
-  // Nothing is drawn while suspended_ or before started_; restore, once,
-  // leaves the drawing (or closes an open line) and clears the first two.
+  // Nothing is drawn or read while suspended_, nothing drawn before
+  // started_; every flush that draws publishes the way out's bytes, which
+  // restore (or a signal's emergency restore) writes once, clearing the
+  // first two.
   bool started_ = false;
   bool teletype_ = false;
   terminal::Teletype lines_;  // the output in the renderer's place, for a teletype
   bool key_mode_ = false;
   std::size_t typed_ahead_ = 0;
-  bool suspended_ = false;  // put back for a stop, not taken again yet
-  bool drawn_ = false;      // a flush has moved the terminal's cursor
+  bool suspended_ = false;        // put back for a stop, or never taken, not taken (again) yet
+  bool asked_ = false;            // the start-up queries are made
+  bool queries_pending_ = false;  // ... and go out with the next flush
+  bool queries_sent_ = false;     // ... went out, not told yet
+  bool drawn_ = false;            // a flush has moved the terminal's cursor
   bool charset_taken_ = false;
   bool left_ = false;            // the cursor left the drawing for text written through
   bool line_open_ = false;       // that text did not end with a line feed
@@ -139,6 +157,12 @@ class Terminal {
   // What the terminal shows, one cell per terminal cell, what it is in, and
   // the bytes of the update on their way to it.
   terminal::FrontBuffer front_;
+  // Per row of what it shows, whether that row shows something (see
+  // drawn_rows.h).
+  std::vector<std::uint8_t> row_shows_;
+  // The row below the drawing the way out's bytes were made for.
+  static constexpr int kNoneBelow = -2;
+  int published_below_ = kNoneBelow;
   // The model's cells in view_ when that is not the whole model, or when
   // the terminal was erased (a never-written cell is then a blank).
   std::vector<Cell> wanted_;

@@ -1,6 +1,7 @@
 // Finding the terminal's compiled description: the folders of the search
 // order, the two layouts of a folder, and the file read whole.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,12 +35,18 @@ void add_system_folders(std::vector<std::string>& folders) {
 }
 
 // Reads the file into buffer, which has room for one byte more than an
-// entry can have: the bytes read, or -1 when it cannot be read (a folder
-// of that name, say). One open and one read for an entry: a read shorter
-// than asked is the file's end.
+// entry can have: the bytes read, or -1 when it cannot be read or is no
+// regular file (a folder of that name, say). Opened without waiting and
+// without becoming the controlling terminal: a FIFO or a device there is
+// looked at, never waited on. A read shorter than asked is the file's end.
 long read_file(const std::string& path, std::span<std::uint8_t> buffer) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
   std::size_t got = 0;
   bool failed = false;
   while (got < buffer.size()) {

@@ -310,6 +310,20 @@ TEST_F(TerminfoFolders, ABrokenFirstEntryGivesTheAssumptions) {
   EXPECT_FALSE(find_terminal_caps("test", {first, second}).back_color_erase);
 }
 
+// Regression: a FIFO as the entry blocked the start for good, waiting for
+// a writer, with the terminal already without echo.
+TEST_F(TerminfoFolders, AnEntryThatIsNoRegularFileIsPassedOverUnwaited) {
+  const std::string first = folder("first");
+  const std::string second = folder("second");
+  Entry no_bce;
+  no_bce.bools[28] = 0;
+  write(second + "/t/test", no_bce.bytes());
+  folder("first/t");
+  ASSERT_EQ(mkfifo((first + "/t/test").c_str(), 0600), 0);
+  EXPECT_FALSE(find_terminal_caps("test", {first, second}).back_color_erase);
+  EXPECT_EQ(find_terminal_caps("test", {first}), kAssumedCaps);
+}
+
 TEST_F(TerminfoFolders, TheEnvironmentNamesTheTerminalAndTheFolders) {
   const char* old_term = std::getenv("TERM");
   const std::string kept = old_term ? old_term : "";
