@@ -225,9 +225,11 @@ TEST(WayOutAfterAStop, TheCursorGoesBelowTheDrawingAgain) {
     ASSERT_TRUE(session.wait_for([&](const VtermScreen&) {
       return session.transcript().find(terminal_reset, before) != std::string::npos;
     })) << session.describe();
-    session.send_signal(SIGCONT);
-    // Drawn again after the continue, the cursor back at the reply.
+    // Drawn again after the continue, the cursor back at the reply: the
+    // screen is cleared first, so that a drawing the continue makes is
+    // never one cleared after it.
     session.resize_and_clear(80, 25);
+    session.send_signal(SIGCONT);
     ASSERT_TRUE(session.wait_for([](const VtermScreen& s) {
       return example_shown(s) && cursor_at(s, 41, 8);
     })) << session.describe();
