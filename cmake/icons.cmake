@@ -1,14 +1,25 @@
 # The program's icon, drawn once in dist/tabledrill.svg, rendered at build
 # time to what each system shows: PNGs of the sizes asked for, and for
 # Windows an .ico holding several. Needs rsvg-convert (Debian: librsvg2-bin)
-# and, for the .ico, icotool (icoutils).
+# and, for the .ico, icotool (icoutils). A build for Linux goes on without
+# rsvg-convert (dist/CMakeLists.txt asks TABLEDRILL_RSVG_CONVERT), so that
+# the drill builds with cmake and g++ alone.
 include_guard(GLOBAL)
 set(TABLEDRILL_ICON_SVG ${PROJECT_SOURCE_DIR}/dist/tabledrill.svg)
-find_program(TABLEDRILL_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(TABLEDRILL_RSVG_CONVERT rsvg-convert)
+
+# tabledrill_icon_renderer_required(what): stops the configuration when
+# rsvg-convert is missing, for a build that needs the rendered icon.
+function(tabledrill_icon_renderer_required what)
+  if(NOT TABLEDRILL_RSVG_CONVERT)
+    message(FATAL_ERROR "rsvg-convert (Debian: librsvg2-bin) is needed for ${what}")
+  endif()
+endfunction()
 
 # tabledrill_icon_pngs(out_var dir size...): dir/tabledrill-<size>.png for
 # each size; out_var names them.
 function(tabledrill_icon_pngs out_var dir)
+  tabledrill_icon_renderer_required("the icon's PNGs")
   set(pngs)
   foreach(size ${ARGN})
     set(png ${dir}/tabledrill-${size}.png)

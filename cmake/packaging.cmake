@@ -38,6 +38,9 @@ product of two factors from 2 to 9 in a window in the middle of the screen,
 says whether the typed answer is right, and at the end gives the number of
 mistakes and a school grade from 5 to 2. It runs in a terminal.")
 set(CPACK_TABLEDRILL_BINDIR "${CMAKE_INSTALL_BINDIR}")
+# Whether the icon's PNGs are made (dist/CMakeLists.txt), for the check.
+include(${CMAKE_CURRENT_LIST_DIR}/icons.cmake)
+set(CPACK_TABLEDRILL_RSVG_CONVERT "${TABLEDRILL_RSVG_CONVERT}")
 
 if(WIN32)
   set(CPACK_STRIP_FILES TRUE)
