@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
@@ -272,6 +273,39 @@ TEST(RedirectedInput, ShowsTheScreenWhileThePipeHasNothingYet) {
   ASSERT_TRUE(status.has_value()) << "still running\n" << session.describe();
   EXPECT_TRUE(status->exited) << *status;
   EXPECT_EQ(status->code, 0) << session.describe();
+}
+
+// Standard output a file, the keys from the terminal: the keys are read in
+// the program's key mode (nothing echoed by the terminal driver, no line to
+// wait for), and the file gets none of the terminal's sequences: the
+// queries and the drawing are for a terminal on standard output.
+TEST(RedirectedOutput, TheKeysComeFromTheTerminalInKeyMode) {
+  ReplyFile output("");
+  ASSERT_FALSE(output.path().empty());
+  PtySession session("/bin/sh", {.args = {"-c", std::string("exec '") + TABLEDRILL_EXE + "' > '" +
+                                                    output.path() + "'"}});
+  ASSERT_EQ(session.error(), "");
+  EXPECT_TRUE(session.wait_for([&](const VtermScreen&) {
+    return mode_changes(session.modes_at_start(), session.modes()) != "";
+  })) << "the terminal's modes never changed\n"
+      << session.describe();
+  // No examples, then the Enter that ends the results.
+  session.send("0");
+  session.send(keys::kEnter);
+  session.send(keys::kEnter);
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status.has_value()) << "still running\n" << session.describe();
+  EXPECT_TRUE(status->exited) << *status;
+  EXPECT_EQ(status->code, 0) << session.describe();
+  EXPECT_EQ(session.screen().row_text(1), "") << "echoed by the terminal\n" << session.describe();
+  EXPECT_EQ(mode_changes(session.modes_at_start(), session.modes()), "");
+  std::string text;
+  if (FILE* f = fopen(output.path().c_str(), "rb")) {
+    char buf[512];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    fclose(f);
+  }
+  EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
 }
 
 // Neither end a terminal: the program must still end by itself.
