@@ -280,6 +280,7 @@ TEST(RedirectedInput, ShowsTheScreenWhileThePipeHasNothingYet) {
 // wait for), and the file gets none of the terminal's sequences: the
 // queries and the drawing are for a terminal on standard output.
 TEST(RedirectedOutput, TheKeysComeFromTheTerminalInKeyMode) {
+  E2E_SKIP_UNDER_WINE("the terminal's modes and what reaches it are Wine's console's");
   ReplyFile output("");
   ASSERT_FALSE(output.path().empty());
   PtySession session("/bin/sh", {.args = {"-c", std::string("exec '") + TABLEDRILL_EXE + "' > '" +
