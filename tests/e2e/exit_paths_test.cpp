@@ -261,6 +261,10 @@ const RealUse kRealUses[] = {
      .expected = exit_code(0)},
     {.name = "WiderThanTheConsole", .cols = 40000, .plays = true, .keys = "\r\r",
      .expected = exit_code(0)},
+    // Standard error away from the terminal: the drawing is standard
+    // output's, and so is the size asked of the terminal.
+    {.name = "StderrToDevNull", .setup = "exec 2>/dev/null;", .plays = true, .keys = "\r\r",
+     .expected = exit_code(0)},
     // A terminal that reports no size is taken as 80x25.
     {.name = "TerminalReportsNoSize", .no_size = true, .plays = true, .keys = "\r\r",
      .expected = exit_code(0)},
