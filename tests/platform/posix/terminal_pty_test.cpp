@@ -228,6 +228,14 @@ int through_child() {
   return kAllWell;
 }
 
+// A terminal that reports no size (0x0, as a serial line may): the console
+// is taken as 80x25.
+int no_size_child() {
+  ScreenBufferInfo info{};
+  if (!GetConsoleScreenBufferInfo(1, &info)) return 70;
+  return info.dwSize.X == 80 && info.dwSize.Y == 25 ? kAllWell : 71;
+}
+
 // The program side of a session, run in place of the tests when the test
 // binary is started again as the program.
 int run_child(const std::string& scenario) {
@@ -238,6 +246,7 @@ int run_child(const std::string& scenario) {
   if (scenario == "xterm-interrupt") return xterm_child(true);
   if (scenario == "raw") return raw_read_child();
   if (scenario == "through") return through_child();
+  if (scenario == "no-size") return no_size_child();
   if (scenario.starts_with("loop-")) return loop_child(scenario);
   return 1;
 }
@@ -245,15 +254,15 @@ int run_child(const std::string& scenario) {
 // Whether the pty keeps its quit and suspend characters (Ctrl+\, Ctrl+Z).
 enum class JobKeys { kAsSet, kUndefined };
 
-// The test binary run again as the program, on a pty of 40x12; in_fd, when
-// set, is its standard input instead of the pty.
+// The test binary run again as the program, on a pty of 40x12 (or of the
+// size given); in_fd, when set, is its standard input instead of the pty.
 class PtyChild {
  public:
-  explicit PtyChild(const char* scenario, int in_fd = -1, JobKeys job_keys = JobKeys::kAsSet) {
+  explicit PtyChild(const char* scenario, int in_fd = -1, JobKeys job_keys = JobKeys::kAsSet,
+                    winsize ws = {12, 40, 0, 0}) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    winsize ws{12, 40, 0, 0};
     if (slave_ < 0 || ioctl(slave_, TIOCSWINSZ, &ws) != 0 || tcgetattr(slave_, &found_) != 0)
       return;
     if (job_keys == JobKeys::kUndefined) {
@@ -457,6 +466,12 @@ TEST(TerminalPty, APlainReadGetsKeysNotTheTerminalsAnswers) {
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.read_until(kQueries)) << child.got();
   child.type("\x1b[?0u\x1b[5;10R\x1b[?62;22c\x1b[Ax");
+  EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
+}
+
+TEST(TerminalPty, ATerminalThatReportsNoSizeIsTakenAs80x25) {
+  PtyChild child("no-size", -1, JobKeys::kAsSet, winsize{0, 0, 0, 0});
+  ASSERT_TRUE(child.started());
   EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
 }
 
