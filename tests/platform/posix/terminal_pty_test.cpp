@@ -228,12 +228,12 @@ int through_child() {
   return kAllWell;
 }
 
-// A terminal that reports no size (0x0, as a serial line may): the console
-// is taken as 80x25.
-int no_size_child() {
+// The console's size for the terminal's, as "size:COLSxROWS" wants it.
+int size_child(const std::string& wanted) {
   ScreenBufferInfo info{};
   if (!GetConsoleScreenBufferInfo(1, &info)) return 70;
-  return info.dwSize.X == 80 && info.dwSize.Y == 25 ? kAllWell : 71;
+  const std::string got = std::to_string(info.dwSize.X) + "x" + std::to_string(info.dwSize.Y);
+  return got == wanted ? kAllWell : 71;
 }
 
 // The program side of a session, run in place of the tests when the test
@@ -246,7 +246,7 @@ int run_child(const std::string& scenario) {
   if (scenario == "xterm-interrupt") return xterm_child(true);
   if (scenario == "raw") return raw_read_child();
   if (scenario == "through") return through_child();
-  if (scenario == "no-size") return no_size_child();
+  if (scenario.starts_with("size:")) return size_child(scenario.substr(5));
   if (scenario.starts_with("loop-")) return loop_child(scenario);
   return 1;
 }
@@ -469,10 +469,26 @@ TEST(TerminalPty, APlainReadGetsKeysNotTheTerminalsAnswers) {
   EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
 }
 
-TEST(TerminalPty, ATerminalThatReportsNoSizeIsTakenAs80x25) {
-  PtyChild child("no-size", -1, JobKeys::kAsSet, winsize{0, 0, 0, 0});
-  ASSERT_TRUE(child.started());
-  EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
+// The console is as large as the terminal, up to the 32767 cells a
+// coordinate holds; a terminal that reports no size, or half of one (a
+// serial line, some relays), is taken as 80x25.
+TEST(TerminalPty, TheConsoleTakesTheTerminalsSize) {
+  struct SizeCase {
+    unsigned short rows, cols;
+    const char* console;
+  };
+  const SizeCase cases[] = {
+      {12, 40, "40x12"},       {0, 0, "80x25"},   {12, 0, "80x25"},
+      {0, 40, "80x25"},        {12, 1, "1x12"},   {1, 40, "40x1"},
+      {32767, 40, "40x32767"}, {32768, 40, "40x32767"}, {12, 32768, "32767x12"},
+  };
+  for (const SizeCase& c : cases) {
+    const std::string scenario = std::string("size:") + c.console;
+    SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows));
+    PtyChild child(scenario.c_str(), -1, JobKeys::kAsSet, winsize{c.rows, c.cols, 0, 0});
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.wait_end(), kAllWell) << child.got().size() << " bytes written";
+  }
 }
 
 TEST(TerminalPty, RedirectedInputEndsAfterItsBytes) {
