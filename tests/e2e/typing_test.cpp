@@ -122,6 +122,9 @@ struct KeySettings {
 const KeySettings kNoSignalKeys[] = {
     {"SignalCharactersUndefined", "stty intr undef quit undef susp undef"},
     {"SignalsOff", "stty -isig"},
+    // An interrupt character past ASCII is no character of code page 866:
+    // the key that types that byte there (А) is a letter.
+    {"InterruptCharacterNotAscii", "stty intr \"$(printf '\\200')\" quit undef susp undef"},
 };
 
 void PrintTo(const KeySettings& settings, std::ostream* out) { *out << settings.name; }
@@ -162,6 +165,8 @@ TEST_P(TypingWithoutSignalKeys, ControlKeysEditAndNeverStopTheProgram) {
   session_.send("\x1a");                    // Ctrl+Z
   session_.send("\x1b[122;5u");             // Ctrl+Z of the kitty protocol
   key("\x1bOo", typed(kCountCol, 1, "/"));  // keypad slash, application keypad
+  key(keys::kBackspace, [](const VtermScreen& s) { return cursor_at(s, kCountCol, 1); });
+  key("\xd0\x90", typed(kCountCol, 1, "А"));  // byte 0x80 of code page 866
   key(keys::kBackspace, [](const VtermScreen& s) { return cursor_at(s, kCountCol, 1); });
   key("0", typed(kCountCol, 1, "0"));
   session_.send(keys::kEnter);
