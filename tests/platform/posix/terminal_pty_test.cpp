@@ -228,12 +228,17 @@ int through_child() {
   return kAllWell;
 }
 
-// The console's size for the terminal's, as "size:COLSxROWS" wants it.
+// The console's size for the terminal's, as "size:COLSxROWS" wants it, all
+// of it the visible window.
 int size_child(const std::string& wanted) {
   ScreenBufferInfo info{};
   if (!GetConsoleScreenBufferInfo(1, &info)) return 70;
   const std::string got = std::to_string(info.dwSize.X) + "x" + std::to_string(info.dwSize.Y);
-  return got == wanted ? kAllWell : 71;
+  if (got != wanted) return 71;
+  const SmallRect& w = info.srWindow;
+  const bool whole = w.Left == 0 && w.Top == 0 && w.Right == info.dwSize.X - 1 &&
+                     w.Bottom == info.dwSize.Y - 1;
+  return whole ? kAllWell : 72;
 }
 
 // The program side of a session, run in place of the tests when the test
