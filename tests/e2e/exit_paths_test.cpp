@@ -308,7 +308,16 @@ struct RealUse {
   int report = 0;        // the run-time error on screen; 0: none
   bool no_asan = false;  // a limit on memory that AddressSanitizer's own needs break
   int grow_to_cols = 0;  // the terminal widened to this many columns at the prompt
+  int resize_cols = 0;   // the emulator wiped and resized to this once the prompt is up
+  int resize_rows = 0;
 };
+
+// A standard input that ends when the terminal is resized: a writer that
+// holds a FIFO open until the resize's SIGWINCH, which reaches it with the
+// program (no job control here: both are in the terminal's foreground group).
+constexpr const char* kInputEndingAtAResize =
+    "f=/tmp/tabledrill-fifo-$$; rm -f \"$f\"; mkfifo \"$f\" || exit 99;"
+    "(rm -f \"$f\"; trap 'exit 0' WINCH; while :; do sleep 0.02; done) > \"$f\" &";
 
 const RealUse kRealUses[] = {
     // The read fails: 6 for a closed descriptor, 5 for a directory.
@@ -316,6 +325,10 @@ const RealUse kRealUses[] = {
     {.name = "StdinADirectory", .redirect = "< /", .expected = exit_code(5), .report = 5},
     // An empty file: every reply is empty, and the drill ends by itself.
     {.name = "StdinEmpty", .redirect = "< /dev/null", .expected = exit_code(0)},
+    // A pipe that ends while the terminal is resized: the drill still ends
+    // by itself, its last screen drawn at the new size.
+    {.name = "StdinEndsWhileResized", .setup = kInputEndingAtAResize, .redirect = "< \"$f\"",
+     .expected = exit_code(0), .resize_cols = 100, .resize_rows = 30},
     {.name = "Sigquit", .signal = SIGQUIT, .expected = killed_by(SIGQUIT)},
     {.name = "Sigabrt", .signal = SIGABRT, .expected = killed_by(SIGABRT)},
     {.name = "Sigalrm", .signal = SIGALRM, .expected = killed_by(SIGALRM)},
@@ -360,6 +373,10 @@ const RealUse kRealUses[] = {
     {.name = "TallerThanTheConsole", .rows = 40000, .plays = true, .keys = "\r\r",
      .expected = exit_code(0)},
     {.name = "WiderThanTheConsole", .cols = 40000, .plays = true, .keys = "\r\r",
+     .expected = exit_code(0)},
+    // Standard error away from the terminal: the drawing is standard
+    // output's, and so is the size asked of the terminal.
+    {.name = "StderrToDevNull", .setup = "exec 2>/dev/null;", .plays = true, .keys = "\r\r",
      .expected = exit_code(0)},
     // A terminal that reports no size is taken as 80x25.
     {.name = "TerminalReportsNoSize", .no_size = true, .plays = true, .keys = "\r\r",
@@ -454,6 +471,7 @@ TEST_P(RealUseWayOut, EndsAsItShouldAndLeavesTheTerminalAsFound) {
     std::this_thread::sleep_for(milliseconds(300));
     EXPECT_LT(cpu_ticks(session.program_pid()) - before, 10);
   }
+  if (use.resize_cols != 0) session.resize_and_clear(use.resize_cols, use.resize_rows);
   if (use.answer_gap.count() > 0) {
     ASSERT_TRUE(session.wait_for([&](const VtermScreen&) { return session.answers_delivered(); }))
         << session.describe();
@@ -472,6 +490,13 @@ TEST_P(RealUseWayOut, EndsAsItShouldAndLeavesTheTerminalAsFound) {
   expect_left_as_found(session, expected);
   if (use.report != 0) {
     EXPECT_TRUE(shows_report(session.screen(), use.report)) << session.describe();
+  }
+  if (use.resize_cols != 0) {
+    // Everything on the wiped emulator was drawn again after the resize.
+    const VtermScreen& s = session.screen();
+    EXPECT_EQ(s.cols(), use.resize_cols);
+    EXPECT_TRUE(text_at(s, 1, 1, kPrompt)) << session.describe();
+    EXPECT_TRUE(text_at(s, 30, 17, "Ваша оценка 5")) << session.describe();
   }
   EXPECT_EQ(session.screen().screen_text().find("AFTER"), std::string::npos) << session.describe();
   // With standard input no terminal nothing could read the terminal's

@@ -325,5 +325,27 @@ TEST_F(ResizeTest, LargeBackSmallBackShowsTheScreenAsAtTheStart) {
   expect_clean_exit(session_);
 }
 
+// A terminal that keeps its cells where they stood when it shrinks (as the
+// emulator here does): the part shown moves two columns, so every cell of
+// the terminal is drawn again or erased, none left from before.
+TEST_F(ResizeTest, ShrinkingPastTheCursorLeavesNoCellOfBefore) {
+  E2E_SKIP_UNDER_WINE(
+      "Wine's console keeps its own screen buffer: the program is not told of the terminal's size");
+  const std::string factors = start_drill("1");
+  ASSERT_FALSE(factors.empty());
+  session_.send("1");
+  ASSERT_TRUE(session_.wait_for([&](const VtermScreen& s) {
+    return text_at(s, kAnswerCol, kAnswerRow, "1") && cursor_at(s, kAnswerCol + 1, kAnswerRow);
+  })) << session_.describe();
+  const Snapshot before(session_.screen());
+  session_.resize(40, 10);
+  std::string diff;
+  EXPECT_TRUE(session_.wait_for([&](const VtermScreen& s) {
+    diff = first_difference(s, before, 2, 0);
+    return s.cols() == 40 && diff.empty() && cursor_at(s, 40, kAnswerRow);
+  })) << diff << "\n"
+      << session_.describe();
+}
+
 }  // namespace
 }  // namespace e2e

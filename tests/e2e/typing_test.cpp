@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
@@ -121,6 +122,9 @@ struct KeySettings {
 const KeySettings kNoSignalKeys[] = {
     {"SignalCharactersUndefined", "stty intr undef quit undef susp undef"},
     {"SignalsOff", "stty -isig"},
+    // An interrupt character past ASCII is no character of code page 866:
+    // the key that types that byte there (А) is a letter.
+    {"InterruptCharacterNotAscii", "stty intr \"$(printf '\\200')\" quit undef susp undef"},
 };
 
 void PrintTo(const KeySettings& settings, std::ostream* out) { *out << settings.name; }
@@ -161,6 +165,8 @@ TEST_P(TypingWithoutSignalKeys, ControlKeysEditAndNeverStopTheProgram) {
   session_.send("\x1a");                    // Ctrl+Z
   session_.send("\x1b[122;5u");             // Ctrl+Z of the kitty protocol
   key("\x1bOo", typed(kCountCol, 1, "/"));  // keypad slash, application keypad
+  key(keys::kBackspace, [](const VtermScreen& s) { return cursor_at(s, kCountCol, 1); });
+  key("\xd0\x90", typed(kCountCol, 1, "А"));  // byte 0x80 of code page 866
   key(keys::kBackspace, [](const VtermScreen& s) { return cursor_at(s, kCountCol, 1); });
   key("0", typed(kCountCol, 1, "0"));
   session_.send(keys::kEnter);
@@ -272,6 +278,40 @@ TEST(RedirectedInput, ShowsTheScreenWhileThePipeHasNothingYet) {
   ASSERT_TRUE(status.has_value()) << "still running\n" << session.describe();
   EXPECT_TRUE(status->exited) << *status;
   EXPECT_EQ(status->code, 0) << session.describe();
+}
+
+// Standard output a file, the keys from the terminal: the keys are read in
+// the program's key mode (nothing echoed by the terminal driver, no line to
+// wait for), and the file gets none of the terminal's sequences: the
+// queries and the drawing are for a terminal on standard output.
+TEST(RedirectedOutput, TheKeysComeFromTheTerminalInKeyMode) {
+  E2E_SKIP_UNDER_WINE("the terminal's modes and what reaches it are Wine's console's");
+  ReplyFile output("");
+  ASSERT_FALSE(output.path().empty());
+  PtySession session("/bin/sh", {.args = {"-c", std::string("exec '") + TABLEDRILL_EXE + "' > '" +
+                                                    output.path() + "'"}});
+  ASSERT_EQ(session.error(), "");
+  EXPECT_TRUE(session.wait_for([&](const VtermScreen&) {
+    return mode_changes(session.modes_at_start(), session.modes()) != "";
+  })) << "the terminal's modes never changed\n"
+      << session.describe();
+  // No examples, then the Enter that ends the results.
+  session.send("0");
+  session.send(keys::kEnter);
+  session.send(keys::kEnter);
+  const auto status = session.wait_exit();
+  ASSERT_TRUE(status.has_value()) << "still running\n" << session.describe();
+  EXPECT_TRUE(status->exited) << *status;
+  EXPECT_EQ(status->code, 0) << session.describe();
+  EXPECT_EQ(session.screen().row_text(1), "") << "echoed by the terminal\n" << session.describe();
+  EXPECT_EQ(mode_changes(session.modes_at_start(), session.modes()), "");
+  std::string text;
+  if (FILE* f = fopen(output.path().c_str(), "rb")) {
+    char buf[512];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    fclose(f);
+  }
+  EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
 }
 
 // Neither end a terminal: the program must still end by itself.

@@ -217,15 +217,39 @@ TEST(Wire, AKeyboardProtocolAnswerALittleLateTurnsTheProtocolOn) {
 // wake-ups over a second at most (a loaded machine may add some), where a
 // timer-driven wait would take dozens.
 // Also once a resize has woken it: the wake is taken, and the wait goes on.
+// A resize that comes just after a key may come while the program draws the
+// key's echo, before its next wait has begun: the wait must end all the
+// same (the wake pipe holds the signal for it), so the screen is drawn again
+// at the new size with no other key. That window is narrow, so the key and
+// the resize come in several rounds.
 TEST(Wire, TheProgramDoesNotWakeWhileItWaitsForAKey) {
   constexpr long kHandful = 5;
-  for (const bool resized : {false, true}) {
-    SCOPED_TRACE(resized ? "after a resize" : "at the prompt");
+  struct Case {
+    const char* name;
+    int rounds;  // a resize alone, or just after a key, each round
+    bool key;
+  };
+  const Case kCases[] = {
+      {"at the prompt", 0, false},
+      {"after a resize", 1, false},
+      {"after keys each followed at once by a resize", 12, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
     PtySession session(TABLEDRILL_EXE);
     ASSERT_TRUE(session.wait_for(prompt_shown)) << session.describe();
-    if (resized) {
-      session.resize(100, 30);
-      ASSERT_TRUE(session.wait_for(prompt_shown)) << session.describe();
+    for (int round = 0; round < c.rounds; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      // A digit, then the Backspace that takes it out again.
+      const std::string typed = c.key && round % 2 == 0 ? "4" : "";
+      if (c.key) session.send(round % 2 == 0 ? "4" : keys::kBackspace);
+      // The emulator wiped: what it shows after the resize was drawn again.
+      const int cols = 100 - round % 2 * 10;
+      session.resize_and_clear(cols, 30);
+      ASSERT_TRUE(session.wait_for([&](const VtermScreen& s) {
+        return s.cols() == cols && text_at(s, 1, 1, kPrompt + typed) &&
+               cursor_at(s, kCountCol + static_cast<int>(typed.size()), 1);
+      })) << session.describe();
     }
     session.wait_for([](const VtermScreen&) { return false; }, milliseconds{200});
     const long before = voluntary_switches(session.pid());

@@ -109,6 +109,9 @@ TEST(Descriptors, PipeReadsWritesEndOfInputAndBrokenPipe) {
   char buf[16];
   ASSERT_TRUE(ReadFile(r, buf, sizeof buf, &n));
   EXPECT_EQ(std::string(buf, n), "12\r\n");
+  // The end of input is no interruption, whatever an earlier call left in
+  // errno.
+  errno = EINTR;
   ASSERT_TRUE(ReadFile(r, buf, sizeof buf, &n));
   EXPECT_EQ(n, 0u);
   ASSERT_TRUE(CloseHandle(r));

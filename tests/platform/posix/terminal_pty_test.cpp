@@ -256,6 +256,19 @@ int through_child() {
   return kAllWell;
 }
 
+// The console's size for the terminal's, as "size:COLSxROWS" wants it, all
+// of it the visible window.
+int size_child(const std::string& wanted) {
+  ScreenBufferInfo info{};
+  if (!GetConsoleScreenBufferInfo(1, &info)) return 70;
+  const std::string got = std::to_string(info.dwSize.X) + "x" + std::to_string(info.dwSize.Y);
+  if (got != wanted) return 71;
+  const SmallRect& w = info.srWindow;
+  const bool whole = w.Left == 0 && w.Top == 0 && w.Right == info.dwSize.X - 1 &&
+                     w.Bottom == info.dwSize.Y - 1;
+  return whole ? kAllWell : 72;
+}
+
 // The program side of a session, run in place of the tests when the test
 // binary is started again as the program.
 int run_child(const std::string& scenario) {
@@ -266,6 +279,7 @@ int run_child(const std::string& scenario) {
   if (scenario == "xterm-interrupt") return xterm_child(true);
   if (scenario == "raw") return raw_read_child();
   if (scenario == "through") return through_child();
+  if (scenario.starts_with("size:")) return size_child(scenario.substr(5));
   if (scenario.starts_with("loop-")) return loop_child(scenario);
   return failed("no such scenario: " + scenario);
 }
@@ -273,15 +287,15 @@ int run_child(const std::string& scenario) {
 // Whether the pty keeps its quit and suspend characters (Ctrl+\, Ctrl+Z).
 enum class JobKeys { kAsSet, kUndefined };
 
-// The test binary run again as the program, on a pty of 40x12; in_fd, when
-// set, is its standard input instead of the pty.
+// The test binary run again as the program, on a pty of 40x12 (or of the
+// size given); in_fd, when set, is its standard input instead of the pty.
 class PtyChild {
  public:
-  explicit PtyChild(const char* scenario, int in_fd = -1, JobKeys job_keys = JobKeys::kAsSet) {
+  explicit PtyChild(const char* scenario, int in_fd = -1, JobKeys job_keys = JobKeys::kAsSet,
+                    winsize ws = {12, 40, 0, 0}) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    winsize ws{12, 40, 0, 0};
     if (slave_ < 0 || ioctl(slave_, TIOCSWINSZ, &ws) != 0 || tcgetattr(slave_, &found_) != 0)
       return;
     if (job_keys == JobKeys::kUndefined) {
@@ -488,6 +502,28 @@ TEST(TerminalPty, APlainReadGetsKeysNotTheTerminalsAnswers) {
   ASSERT_TRUE(child.read_until(kQueries)) << child.got();
   child.type("\x1b[?0u\x1b[5;10R\x1b[?62;22c\x1b[Ax");
   EXPECT_EQ(child.wait_end(), kAllWell) << child.got();
+}
+
+// The console is as large as the terminal, up to the 32767 cells a
+// coordinate holds; a terminal that reports no size, or half of one (a
+// serial line, some relays), is taken as 80x25.
+TEST(TerminalPty, TheConsoleTakesTheTerminalsSize) {
+  struct SizeCase {
+    unsigned short rows, cols;
+    const char* console;
+  };
+  const SizeCase cases[] = {
+      {12, 40, "40x12"},       {0, 0, "80x25"},   {12, 0, "80x25"},
+      {0, 40, "80x25"},        {12, 1, "1x12"},   {1, 40, "40x1"},
+      {32767, 40, "40x32767"}, {32768, 40, "40x32767"}, {12, 32768, "32767x12"},
+  };
+  for (const SizeCase& c : cases) {
+    const std::string scenario = std::string("size:") + c.console;
+    SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows));
+    PtyChild child(scenario.c_str(), -1, JobKeys::kAsSet, winsize{c.rows, c.cols, 0, 0});
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.wait_end(), kAllWell) << child.got().size() << " bytes written";
+  }
 }
 
 TEST(TerminalPty, RedirectedInputEndsAfterItsBytes) {

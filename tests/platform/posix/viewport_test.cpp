@@ -31,6 +31,9 @@ constexpr ViewCase kCases[] = {
     {"grown halfway", {30, 10, 40, 10}, 60, 20, {40, 12}, {20, 5, 60, 20}},
     {"a terminal larger than the buffer", {0, 0, 80, 25}, 100, 30, {79, 24}, {0, 0, 80, 25}},
     {"cursor in the bottom-right cell", {0, 0, 40, 10}, 40, 10, {79, 24}, {40, 15, 40, 10}},
+    {"a terminal of one row", {0, 0, 80, 25}, 80, 1, {40, 7}, {0, 7, 80, 1}},
+    {"a terminal of one column", {0, 0, 80, 25}, 1, 25, {40, 7}, {40, 0, 1, 25}},
+    {"a terminal that reports no size", {0, 0, 80, 25}, 0, 0, {40, 7}, {40, 7, 1, 1}},
 };
 
 class FollowCursor : public ::testing::TestWithParam<ViewCase> {};

@@ -125,6 +125,30 @@ TEST(KeyDecoderIdentity, PrimaryAttributesEndTheWaitForTheVersion) {
   EXPECT_EQ(decode(decoder, "\x1bP>"), kAltP + decode(">"));
 }
 
+// Every field of the secondary attributes reaches the identity, which reads
+// all three: an xterm answers 0 as its cartridge number.
+TEST(KeyDecoderIdentity, SecondaryAttributesAreTakenFieldByField) {
+  struct Case {
+    const char* bytes;
+    SecondaryAttributes attributes;
+  };
+  const Case kCases[] = {
+      {"\x1b[>41;379;0c", {41, 379, 0}},   // xterm
+      {"\x1b[>0;1201;1c", {0, 1201, 1}},   // Alacritty
+      {"\x1b[>65;6800;1c", {65, 6800, 1}},  // VTE
+      {"\x1b[>1;95c", {1, 95, 0}},          // no cartridge field
+      {"\x1b[>1;;2c", {1, 0, 2}},           // an empty version field
+  };
+  for (const Case& c : kCases) {
+    KeyDecoder decoder;
+    decoder.expect_version_reply(true);
+    EXPECT_TRUE(decode(decoder, c.bytes).empty()) << c.bytes + 1;
+    const auto attributes = decoder.take_secondary_attributes();
+    ASSERT_TRUE(attributes.has_value()) << c.bytes + 1;
+    EXPECT_EQ(*attributes, c.attributes) << c.bytes + 1;
+  }
+}
+
 // With modifyOtherKeys xterm sends Alt+7 as CSI 27;3;55~, so ESC 7 is
 // Escape pressed and 7 typed right after it.
 TEST(KeyDecoderIdentity, EscapeThenAKeyWhileModifyOtherKeysIsOn) {

@@ -41,6 +41,7 @@ TEST(StartupAnswers, AreTakenOutAndKeysStayInOrder) {
       {"\x1b[A\x1b[5;5R", "\x1b[A", std::nullopt, 5, 5, false},  // an arrow key kept
       {"\x1b[5;", "", std::nullopt, 0, 0, false},                // incomplete: held for later
       {"\x1b[0;5R", "\x1b[0;5R", std::nullopt, 0, 0, false},     // no position
+      {"\x1b[5;R", "\x1b[5;R", std::nullopt, 0, 0, false},       // no column
       {"\x1b"
        "a\x1b[2~",
        "\x1b"
