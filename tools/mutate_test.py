@@ -19,8 +19,8 @@ TOOL = os.path.join(HERE, "mutate")
 
 def load_tool():
     loader = importlib.machinery.SourceFileLoader("mutate", TOOL)
-    spec = importlib.util.spec_from_loader("mutate", loader)
-    module = importlib.util.module_from_spec(spec)
+    module_info = importlib.util.spec_from_loader("mutate", loader)
+    module = importlib.util.module_from_spec(module_info)
     loader.exec_module(module)
     return module
 
