@@ -1,6 +1,6 @@
 // The registers of a signal's saved user context that the fault filter
-// sees, read out and written back; each processor's in its own file,
-// arch/<abi>/signal_context.cpp.
+// sees, read out and written back (register_slots.h says where each
+// processor keeps them).
 #pragma once
 
 #include "platform/exceptions.h"

@@ -1,43 +1,25 @@
 // The registers of a signal's saved user context on 32-bit x86, and what
 // the x86 fault handling reads of it besides.
-#include "platform/posix/faults/signal_context.h"
+#include "platform/posix/faults/register_slots.h"
 
 #include <ucontext.h>
 
 #include <iterator>
 
 #include "platform/posix/faults/arch/x86/x86_context.h"
+#include "platform/posix/faults/signal_context.h"
 
 namespace platform::posix {
 
-namespace {
-
-struct RegisterSlots {
-  std::uintptr_t* ip;
-  std::uintptr_t* sp;
-  std::uintptr_t* fp;
-};
-
-RegisterSlots slots_of(ucontext_t* uc) {
+RegisterSlots register_slots(void* ucontext) {
+  auto* uc = static_cast<ucontext_t*>(ucontext);
   greg_t* g = uc->uc_mcontext.gregs;
   return {reinterpret_cast<std::uintptr_t*>(&g[REG_EIP]),
           reinterpret_cast<std::uintptr_t*>(&g[REG_ESP]),
           reinterpret_cast<std::uintptr_t*>(&g[REG_EBP])};
 }
 
-}  // namespace
-
-FaultContext context_from_ucontext(const void* ucontext) {
-  const RegisterSlots r = slots_of(static_cast<ucontext_t*>(const_cast<void*>(ucontext)));
-  return FaultContext{*r.ip, *r.sp, *r.fp, kForeignStack};
-}
-
-void write_back_context(void* ucontext, const FaultContext& context) {
-  const RegisterSlots r = slots_of(static_cast<ucontext_t*>(ucontext));
-  *r.ip = context.Ip;
-  *r.sp = context.Sp;
-  *r.fp = context.Fp;
-}
+void follow_new_ip(void*) {}
 
 std::uintptr_t access_kind(const void* ucontext) {
   // The page-fault error code: bit 1 a write, bit 4 an instruction fetch.
