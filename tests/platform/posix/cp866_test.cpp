@@ -63,7 +63,8 @@ TEST(Cp866Glyphs, ControlBytesShowTheConsolesGlyphs) {
   ASSERT_EQ(glyphs.size(), static_cast<std::size_t>(kFirstGraphic));
   for (int byte = 0; byte < kFirstGraphic; ++byte) {
     SCOPED_TRACE(byte);
-    EXPECT_EQ(cp866_to_unicode(static_cast<std::uint8_t>(byte)), glyphs[static_cast<std::size_t>(byte)]);
+    EXPECT_EQ(cp866_to_unicode(static_cast<std::uint8_t>(byte)),
+              glyphs[static_cast<std::size_t>(byte)]);
     EXPECT_EQ(unicode_to_cp866(static_cast<char32_t>(byte)), byte);
   }
   EXPECT_EQ(cp866_to_unicode(kDelete), U'⌂');
