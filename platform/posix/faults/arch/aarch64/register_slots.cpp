@@ -1,10 +1,7 @@
-// The registers of a signal's saved user context on 64-bit Arm; the
-// processor does not say what an access fault tried.
+// Where a signal's saved user context on 64-bit Arm keeps its registers.
 #include "platform/posix/faults/register_slots.h"
 
 #include <ucontext.h>
-
-#include "platform/posix/faults/signal_context.h"
 
 namespace platform::posix {
 
@@ -16,10 +13,5 @@ RegisterSlots register_slots(void* ucontext) {
 }
 
 void follow_new_ip(void*) {}
-
-std::uintptr_t access_kind(const void* ucontext) {
-  (void)ucontext;
-  return 0;
-}
 
 }  // namespace platform::posix

@@ -1,11 +1,8 @@
-// The registers of a signal's saved user context on 32-bit Arm, with the
-// instruction set a resumed thread runs in; the processor does not say what
-// an access fault tried.
+// Where a signal's saved user context on 32-bit Arm keeps its registers,
+// and the instruction set a resumed thread runs in.
 #include "platform/posix/faults/register_slots.h"
 
 #include <ucontext.h>
-
-#include "platform/posix/faults/signal_context.h"
 
 namespace platform::posix {
 
@@ -37,10 +34,5 @@ RegisterSlots register_slots(void* ucontext) {
 }
 
 void follow_new_ip(void* ucontext) { set_instruction_set(static_cast<ucontext_t*>(ucontext)); }
-
-std::uintptr_t access_kind(const void* ucontext) {
-  (void)ucontext;
-  return 0;
-}
 
 }  // namespace platform::posix

@@ -7,7 +7,6 @@
 #include <iterator>
 
 #include "platform/posix/faults/arch/x86/x86_context.h"
-#include "platform/posix/faults/signal_context.h"
 
 namespace platform::posix {
 
@@ -20,13 +19,6 @@ RegisterSlots register_slots(void* ucontext) {
 }
 
 void follow_new_ip(void*) {}
-
-std::uintptr_t access_kind(const void* ucontext) {
-  // The page-fault error code: bit 1 a write, bit 4 an instruction fetch.
-  const auto error = static_cast<const ucontext_t*>(ucontext)->uc_mcontext.gregs[REG_ERR];
-  if (error & 0x10) return 8;
-  return (error & 0x2) ? 1 : 0;
-}
 
 X86Registers x86_registers(const void* ucontext) {
   const auto* g = static_cast<const ucontext_t*>(ucontext)->uc_mcontext.gregs;

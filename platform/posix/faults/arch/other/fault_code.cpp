@@ -3,6 +3,8 @@
 // the fault's.
 #include "platform/posix/faults/fault_code.h"
 
+#include "platform/posix/faults/signal_context.h"
+
 namespace platform::posix {
 
 const void* faulting_instruction(int signo, const siginfo_t* info, const FaultContext& context,
@@ -20,6 +22,12 @@ std::uint32_t processor_exception_code(std::uint32_t code, int signo, const sigi
   (void)instruction;
   (void)ucontext;
   return code;
+}
+
+// The processor does not say what an access fault tried.
+std::uintptr_t access_kind(const void* ucontext) {
+  (void)ucontext;
+  return 0;
 }
 
 }  // namespace platform::posix

@@ -3,7 +3,10 @@
 // too large, which the kernel reports as other faults.
 #include "platform/posix/faults/fault_code.h"
 
+#include <ucontext.h>
+
 #include "platform/posix/faults/arch/x86/x86_context.h"
+#include "platform/posix/faults/signal_context.h"
 #include "platform/posix/faults/x86_instruction.h"
 
 namespace platform::posix {
@@ -69,6 +72,13 @@ const void* faulting_instruction(int signo, const siginfo_t* info, const FaultCo
 std::uint32_t processor_exception_code(std::uint32_t code, int signo, const siginfo_t* info,
                                        const void* instruction, const void* ucontext) {
   return x86_exception_code(code, signo, info->si_code, instruction, ucontext);
+}
+
+std::uintptr_t access_kind(const void* ucontext) {
+  // The page-fault error code: bit 1 a write, bit 4 an instruction fetch.
+  const auto error = static_cast<const ucontext_t*>(ucontext)->uc_mcontext.gregs[REG_ERR];
+  if (error & 0x10) return 8;
+  return (error & 0x2) ? 1 : 0;
 }
 
 }  // namespace platform::posix
